@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test:
+#  1. the whole project with GCC under AddressSanitizer and UndefinedBehaviorSanitizer;
+#  2. the engine alone (no game) with Clang, to keep it buildable on its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+echo "== full build, GCC, sanitizers"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake --build build/test -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== engine alone, Clang"
+cmake -S . -B build/engine-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_ENGINE_ONLY=ON \
+  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake --build build/engine-clang -j "$jobs"
+ctest --test-dir build/engine-clang --output-on-failure -j "$jobs"
