@@ -8,12 +8,12 @@ namespace engine {
 /// Inside a fixed step, `DeltaTime()` is the fixed step.
 class Time {
 public:
-    static constexpr float DefaultFixedDeltaTime = 0.02f;
+    static constexpr double DefaultFixedDeltaTime = 0.02;
     /// A frame never advances game time by more than this, so a stall does not fast-forward play.
     static constexpr float DefaultMaximumDeltaTime = 1.0f / 3.0f;
 
     /// Seconds of game time this frame (the fixed step inside a fixed step).
-    float DeltaTime() const { return inFixedStep ? fixedDeltaTime : deltaTime; }
+    float DeltaTime() const { return inFixedStep ? static_cast<float>(fixedDeltaTime) : deltaTime; }
     /// Seconds of real time this frame, independent of the time scale.
     float UnscaledDeltaTime() const { return unscaledDeltaTime; }
     /// Game seconds since start (the fixed-step time inside a fixed step).
@@ -24,8 +24,8 @@ public:
     float TimeScale() const { return timeScale; }
     /// Sets the time scale; negative values are taken as 0.
     void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
-    float FixedDeltaTime() const { return fixedDeltaTime; }
-    void SetFixedDeltaTime(float step) { fixedDeltaTime = step > 0 ? step : DefaultFixedDeltaTime; }
+    float FixedDeltaTime() const { return static_cast<float>(fixedDeltaTime); }
+    void SetFixedDeltaTime(double step) { fixedDeltaTime = step > 0 ? step : DefaultFixedDeltaTime; }
     /// Frames begun since start; the first frame is 1.
     std::int64_t FrameCount() const { return frameCount; }
     bool InFixedStep() const { return inFixedStep; }
@@ -41,7 +41,7 @@ public:
 private:
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
-    float fixedDeltaTime = DefaultFixedDeltaTime;
+    double fixedDeltaTime = DefaultFixedDeltaTime; // kept in double so the fixed clock does not drift
     float maximumDeltaTime = DefaultMaximumDeltaTime;
     float timeScale = 1;
     double time = 0;

@@ -168,3 +168,25 @@ TEST(Invokes, RepeatAtRateAndCancelByName) {
     world.Step(0.2);
     EXPECT_EQ(ticks, 5);
 }
+
+namespace {
+Routine SwitchOwnerOff(GameObject& go, int& after) {
+    go.SetActive(false);
+    ++after; // runs on to the next suspension, then the routine is gone
+    co_await NextFrame{};
+    ++after;
+}
+} // namespace
+
+TEST(Routines, DeactivatingItsOwnObjectEndsTheRoutineAtItsNextWait) {
+    World world;
+    GameObject& go = world.CreateObject("H");
+    auto& host = go.AddComponent<Host>();
+    int after = 0;
+    host.StartRoutine(SwitchOwnerOff(go, after));
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(world.Routines().Count(), 0);
+    go.SetActive(true);
+    world.Step(frame);
+    EXPECT_EQ(after, 1);
+}

@@ -144,3 +144,86 @@ TEST(World, FindObjectMatchesWholeNamesAtTheEndOfThePath) {
     EXPECT_EQ(world.FindObject("ClickPlay"), nullptr);
     EXPECT_EQ(world.FindObject("Screen/OnClickPlay"), nullptr);
 }
+
+TEST(World, DestroyingOneComponentLeavesTheObject) {
+    std::vector<std::string> journal;
+    World world;
+    GameObject& go = world.CreateObject("A");
+    auto& rec = go.AddComponent<Recorder>(journal, "r");
+    world.Step(1.0 / 60);
+    journal.clear();
+    world.Destroy(rec);
+    EXPECT_EQ(go.GetComponent<Recorder>(), &rec); // still there this frame
+    world.Step(1.0 / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(Handle<GameObject>(go).IsValid());
+}
+
+namespace {
+// Adds a recorder to its object from inside Update, once.
+class Spawner : public Component {
+public:
+    explicit Spawner(std::vector<std::string>& journal_) : journal(journal_) {}
+    std::vector<std::string>& journal;
+
+protected:
+    void Update() override {
+        if (!done) {
+            done = true;
+            GetGameObject().AddComponent<Recorder>(journal, "late");
+        }
+    }
+    bool done = false;
+};
+
+class DestroysOnDestroy : public Component {
+public:
+    Handle<GameObject> other;
+
+protected:
+    void OnDestroy() override {
+        if (other) {
+            GetWorld().Destroy(*other);
+        }
+    }
+};
+} // namespace
+
+TEST(World, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
+    std::vector<std::string> journal;
+    World world;
+    world.CreateObject("A").AddComponent<Spawner>(journal);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    journal.clear();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+TEST(World, DestroysQueuedByOnDestroyHappenInTheSameFrame) {
+    World world;
+    GameObject& first = world.CreateObject("First");
+    GameObject& second = world.CreateObject("Second");
+    first.AddComponent<DestroysOnDestroy>().other = second;
+    Handle<GameObject> h(second);
+    world.Destroy(first);
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(h);
+}
+
+TEST(World, UnloadingASceneKeepsPersistentObjects) {
+    std::vector<std::string> journal;
+    World world;
+    Scene& scene = world.CreateScene("Level", 0);
+    GameObject& kept = world.CreateObject("Kept");
+    GameObject& gone = world.CreateObject("Gone");
+    gone.AddComponent<Recorder>(journal, "gone");
+    kept.AddComponent<Recorder>(journal, "kept");
+    world.DontDestroyOnLoad(kept);
+    journal.clear();
+    world.UnloadScene(scene);
+    EXPECT_EQ(journal, (std::vector<std::string>{"gone.OnDisable", "gone.OnDestroy"}));
+    EXPECT_TRUE(Handle<GameObject>(kept).IsValid());
+    EXPECT_EQ(world.FindObjectOfType<Recorder>()->tag, "kept");
+}
