@@ -10,6 +10,7 @@ using SystemTime = std::chrono::system_clock::time_point;
 class DeviceClock {
 public:
     virtual ~DeviceClock() = default;
+    /// The device's wall-clock time now.
     virtual SystemTime Now() const = 0;
     /// Offset of local time from UTC at `when`, in seconds.
     virtual int UtcOffsetSeconds(SystemTime when) const = 0;
@@ -20,7 +21,11 @@ public:
 class UnbiasedClock {
 public:
     virtual ~UnbiasedClock() = default;
+    /// The unbiased time now; never earlier than a reading this clock gave before.
     virtual SystemTime Now() const = 0;
+    /// Stores the current reading so that the next run continues from it (called when the
+    /// application goes to the background and at exit); does nothing for clocks that keep no record.
+    virtual void Checkpoint() {}
 };
 
 } // namespace engine

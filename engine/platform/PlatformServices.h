@@ -32,7 +32,17 @@ public:
 };
 
 /// Preset haptic patterns.
-enum class HapticKind { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticKind {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 
 /// Plays haptic patterns: controller rumble on the desktop, nothing when there is none.
 class Haptics {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,28 +11,45 @@ namespace engine {
 /// A key-value store of strings that survives restarts. Each key is its own file
 /// `<dir>/prefs/<key>` holding the raw value; a save is atomic and durable (temporary file,
 /// flush to disk, rename over the old one), so a crash leaves the old value or the new one.
+/// Used from the main thread only; a copy refers to the same folder.
 class PreferenceStore {
 public:
-    /// Keys are letters, digits, '_', '-' and '.', not starting with '.'; others are refused.
+    /// Keys are 1 to 200 letters, digits, '_', '-' and '.', not starting with '.' and not
+    /// containing ".tmp-" (the temporary files' mark); others are refused.
     static bool IsValidKey(std::string_view key);
 
+    /// The folder is `<dataDir>/prefs`; nothing is created until the first save.
     explicit PreferenceStore(std::filesystem::path dataDir);
 
+    /// The stored value; nullopt when the key is missing, invalid or unreadable (the last two logged).
     std::optional<std::string> GetString(std::string_view key) const;
     /// Writes and flushes at once. Returns false (and logs why) when the value could not be stored.
     bool SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    /// Removes the key; true when it is gone afterwards (a missing key is not an error).
     bool DeleteKey(std::string_view key);
     /// Copies the stored value of `key` beside it as `<key>.<suffix>`; for keeping a damaged one aside.
+    /// An earlier copy with the same suffix is replaced, so pass a unique suffix to keep several.
     bool KeepAside(std::string_view key, std::string_view suffix);
 
+    /// The value read as decimal text; `fallback` when missing or not a number in range.
     int GetInt(std::string_view key, int fallback = 0) const;
     bool SetInt(std::string_view key, int value);
 
     const std::filesystem::path& Directory() const { return dir; }
 
+    /// Called with the flushed temporary file just before it is renamed over the key (crash tests).
+    using BeforeRenameHook = std::function<void(const std::filesystem::path& tempFile)>;
+    void SetBeforeRenameHook(BeforeRenameHook hook) { beforeRename = std::move(hook); }
+
 private:
+    bool CheckKey(std::string_view key, std::string_view operation) const;
+    bool EnsureDirectory() const;
+    void RemoveLeftoverTemporaries(std::string_view key) const;
+    bool WriteDurably(const std::string& key, std::string_view value);
+
     std::filesystem::path dir; // <dataDir>/prefs
+    BeforeRenameHook beforeRename;
 };
 
 } // namespace engine

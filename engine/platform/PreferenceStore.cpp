@@ -1,0 +1,181 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/DurableFile.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view temporaryMark = ".tmp-";
+constexpr size_t maxKeyLength = 200; // leaves room for ".tmp-<pid>" within a 255-byte file name
+
+bool IsKeyChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 64)) {
+        auto byte = static_cast<unsigned char>(c);
+        out += (byte >= 0x20 && byte < 0x7f) ? std::string(1, c) : fmt::format("\\x{:02x}", byte);
+    }
+    return out;
+}
+
+} // namespace
+
+bool PreferenceStore::IsValidKey(std::string_view key) {
+    if (key.empty() || key.size() > maxKeyLength || key.front() == '.' ||
+        key.find(temporaryMark) != std::string_view::npos) {
+        return false;
+    }
+    for (char c : key) {
+        if (!IsKeyChar(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path dataDir) : dir(std::move(dataDir) / "prefs") {}
+
+bool PreferenceStore::CheckKey(std::string_view key, std::string_view operation) const {
+    if (IsValidKey(key)) {
+        return true;
+    }
+    Log::Error(
+        fmt::format("preferences: refused {} of key \"{}\" in {}: keys are letters, digits, '_', '-' and "
+                    "'.', not starting with '.'",
+                    operation, Printable(key), dir.string()));
+    return false;
+}
+
+std::optional<std::string> PreferenceStore::GetString(std::string_view key) const {
+    if (!CheckKey(key, "read")) {
+        return std::nullopt;
+    }
+    auto file = dir / std::string(key);
+    durable::Result result;
+    auto value = durable::ReadAll(file, result);
+    if (!result && result.error != ENOENT) {
+        Log::Error(fmt::format("preferences: cannot read {} ({}: {})", file.string(), result.step,
+                               std::strerror(result.error)));
+    }
+    return value;
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    std::error_code error;
+    return CheckKey(key, "lookup") && std::filesystem::is_regular_file(dir / std::string(key), error);
+}
+
+bool PreferenceStore::EnsureDirectory() const {
+    std::error_code error;
+    bool created = std::filesystem::create_directories(dir, error);
+    if (error) {
+        Log::Error(fmt::format("preferences: cannot create folder {} ({})", dir.string(), error.message()));
+        return false;
+    }
+    if (created) {
+        // The new folder's own entry must reach the disk too, or a crash could lose it and
+        // with it the first save.
+        durable::SyncDirectory(dir.parent_path());
+    }
+    return true;
+}
+
+void PreferenceStore::RemoveLeftoverTemporaries(std::string_view key) const {
+    std::string prefix = std::string(key) + std::string(temporaryMark);
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(dir, error); !error && it != std::filesystem::end(it);
+         it.increment(error)) {
+        if (it->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+bool PreferenceStore::WriteDurably(const std::string& key, std::string_view value) {
+    if (!EnsureDirectory()) {
+        return false;
+    }
+    // A crash between writing and renaming leaves a temporary file that is never read; it is
+    // swept here, before this save makes its own.
+    RemoveLeftoverTemporaries(key);
+    auto target = dir / key;
+    auto temp = dir / fmt::format("{}{}{}", key, temporaryMark, ::getpid());
+    auto result = durable::ReplaceFile(temp, target, value, beforeRename);
+    if (!result) {
+        Log::Error(fmt::format("preferences: cannot save {} ({}: {})", target.string(), result.step,
+                               std::strerror(result.error)));
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    return CheckKey(key, "save") && WriteDurably(std::string(key), value);
+}
+
+bool PreferenceStore::DeleteKey(std::string_view key) {
+    if (!CheckKey(key, "delete")) {
+        return false;
+    }
+    auto file = dir / std::string(key);
+    std::error_code error;
+    if (!std::filesystem::remove(file, error)) {
+        if (error) {
+            Log::Error(fmt::format("preferences: cannot delete {} ({})", file.string(), error.message()));
+            return false;
+        }
+        return true;
+    }
+    durable::SyncDirectory(dir);
+    return true;
+}
+
+bool PreferenceStore::KeepAside(std::string_view key, std::string_view suffix) {
+    if (!CheckKey(key, "keep-aside")) {
+        return false;
+    }
+    std::string aside = fmt::format("{}.{}", key, suffix);
+    if (suffix.empty() || !IsValidKey(aside)) {
+        Log::Error(fmt::format("preferences: refused keep-aside of \"{}\" in {}: bad suffix \"{}\"", key,
+                               dir.string(), Printable(suffix)));
+        return false;
+    }
+    auto value = GetString(key);
+    if (!value) {
+        Log::Error(fmt::format("preferences: nothing to keep aside, {} is missing or unreadable",
+                               (dir / std::string(key)).string()));
+        return false;
+    }
+    return WriteDurably(aside, *value);
+}
+
+int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+    auto text = GetString(key);
+    if (!text) {
+        return fallback;
+    }
+    int value = 0;
+    const char* end = text->data() + text->size();
+    auto [ptr, error] = std::from_chars(text->data(), end, value);
+    return (error == std::errc() && ptr == end) ? value : fallback;
+}
+
+bool PreferenceStore::SetInt(std::string_view key, int value) {
+    return SetString(key, fmt::format("{}", value));
+}
+
+} // namespace engine
