@@ -133,12 +133,12 @@ void World::RunStarts() {
     }
 }
 
-template <class Fn> void World::ForEachLive(Fn&& fn) {
+template <class Fn> void World::ForEachLive(Fn&& fn, bool startedOnly) {
     ++liveIteration;
     const std::size_t count = live.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = live[i];
-        if (c && c->started) {
+        if (c && (c->started || !startedOnly)) {
             fn(*c);
         }
     }
@@ -184,11 +184,12 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::BroadcastApplicationPause(bool paused) {
-    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    // Application events reach every enabled component, also those whose Start is still due.
+    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); }, false);
 }
 
 void World::BroadcastApplicationQuit() {
-    ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+    ForEachLive([](Component& c) { c.OnApplicationQuit(); }, false);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -301,10 +302,22 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent, Clon
 }
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+    return Instantiate(original, original.GetTransform().LocalPosition(), original.GetTransform().LocalRotation(),
+                       parent, Space::Local);
+}
+
+GameObject& World::Instantiate(const GameObject& original, Vector3 position, float rotation, Transform* parent,
+                               Space space) {
     CloneMap map;
     std::vector<Component*> clones;
     GameObject& copy = CloneTree(original, parent, map, clones);
-    copy.GetTransform().SetLocalPosition(original.GetTransform().LocalPosition());
+    if (space == Space::World) {
+        copy.GetTransform().SetPosition(position);
+        copy.GetTransform().SetRotation(rotation);
+    } else {
+        copy.GetTransform().SetLocalPosition(position);
+        copy.GetTransform().SetLocalRotation(rotation);
+    }
     for (Component* c : clones) {
         c->OnCloned(map);
     }

@@ -26,6 +26,9 @@ enum class FramePhase {
     Count,
 };
 
+/// Which space a position is given in.
+enum class Space { World, Local };
+
 /// A per-world service created on first use (tween manager, physics, input). World owns it and
 /// destroys it after every object.
 class WorldService {
@@ -97,6 +100,9 @@ public:
     /// A deep copy of `original` and its descendants, under `parent` (or a root of the active
     /// scene). Every component must be cloneable.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    /// The same, placed at `position` and z-rotation `rotation` (degrees) before any of its hooks run.
+    GameObject& Instantiate(const GameObject& original, Vector3 position, float rotation,
+                            Transform* parent = nullptr, Space space = Space::World);
     /// Destroys at the end of the frame: the object with its descendants, or one component.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
@@ -137,7 +143,7 @@ public:
 
 private:
     void RunStarts();
-    template <class Fn> void ForEachLive(Fn&& fn);
+    template <class Fn> void ForEachLive(Fn&& fn, bool startedOnly = true);
     void CompactLive();
     void FlushDestroys();
     void DestroyNow(GameObject& object);

@@ -227,3 +227,39 @@ TEST(World, UnloadingASceneKeepsPersistentObjects) {
     EXPECT_TRUE(Handle<GameObject>(kept).IsValid());
     EXPECT_EQ(world.FindObjectOfType<Recorder>()->tag, "kept");
 }
+
+namespace {
+class RecordsPlacement : public Cloneable<RecordsPlacement> {
+public:
+    Vector3 seenAtEnable;
+
+protected:
+    void OnEnable() override { seenAtEnable = GetTransform().Position(); }
+};
+} // namespace
+
+TEST(World, InstantiateAtAPlacePutsItThereBeforeItsHooksRun) {
+    World world;
+    GameObject& original = world.CreateObject("Spark");
+    original.AddComponent<RecordsPlacement>();
+    GameObject& copy = world.Instantiate(original, {1, 2, 0}, 45);
+    EXPECT_EQ(copy.GetComponent<RecordsPlacement>()->seenAtEnable, (Vector3{1, 2, 0}));
+    EXPECT_FLOAT_EQ(copy.GetTransform().Rotation(), 45);
+}
+
+namespace {
+class QuitListener : public Component {
+public:
+    bool quit = false;
+
+protected:
+    void OnApplicationQuit() override { quit = true; }
+};
+} // namespace
+
+TEST(World, QuitReachesComponentsWhoseStartIsStillDue) {
+    World world;
+    auto& listener = world.CreateObject("Manager").AddComponent<QuitListener>();
+    world.BroadcastApplicationQuit();
+    EXPECT_TRUE(listener.quit);
+}

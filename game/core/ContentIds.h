@@ -1,0 +1,187 @@
+#pragma once
+
+#include "game/core/EnumText.h"
+
+// The content identifiers. Which characters, songs, weeks and guns exist is content, authored
+// together with the catalogue: the fixed members (BF, GF, Tutorial, Week0, Default, TOTAL) and the
+// counts are binding, the numbered names in between stand until the content names them. Renaming
+// a member here renames it everywhere, including the text written into analytics and the save
+// document, so names must be settled before the first save document ships.
+
+namespace game {
+
+/// Every character that can appear on stage: BF is the player, GF the companion on stage; TOTAL counts.
+#define GAME_VEXA_CHARACTER_MEMBERS(X)                                                                       \
+    X(BF, 0)                                                                                                 \
+    X(GF, 1)                                                                                                 \
+    X(Character2, 2)                                                                                         \
+    X(Character3, 3)                                                                                         \
+    X(Character4, 4)                                                                                         \
+    X(Character5, 5)                                                                                         \
+    X(Character6, 6)                                                                                         \
+    X(Character7, 7)                                                                                         \
+    X(Character8, 8)                                                                                         \
+    X(Character9, 9)                                                                                         \
+    X(Character10, 10)                                                                                       \
+    X(Character11, 11)                                                                                       \
+    X(Character12, 12)                                                                                       \
+    X(Character13, 13)                                                                                       \
+    X(Character14, 14)                                                                                       \
+    X(Character15, 15)                                                                                       \
+    X(Character16, 16)                                                                                       \
+    X(Character17, 17)                                                                                       \
+    X(Character18, 18)                                                                                       \
+    X(Character19, 19)                                                                                       \
+    X(Character20, 20)                                                                                       \
+    X(Character21, 21)                                                                                       \
+    X(Character22, 22)                                                                                       \
+    X(Character23, 23)                                                                                       \
+    X(Character24, 24)                                                                                       \
+    X(TOTAL, 25)
+GAME_NAMED_ENUM(Vexa_Character, GAME_VEXA_CHARACTER_MEMBERS)
+
+/// Every song; Tutorial is unlocked from the start; TOTAL counts.
+#define GAME_VEXA_SONG_MEMBERS(X)                                                                            \
+    X(Tutorial, 0)                                                                                           \
+    X(Song1, 1)                                                                                              \
+    X(Song2, 2)                                                                                              \
+    X(Song3, 3)                                                                                              \
+    X(Song4, 4)                                                                                              \
+    X(Song5, 5)                                                                                              \
+    X(Song6, 6)                                                                                              \
+    X(Song7, 7)                                                                                              \
+    X(Song8, 8)                                                                                              \
+    X(Song9, 9)                                                                                              \
+    X(Song10, 10)                                                                                            \
+    X(Song11, 11)                                                                                            \
+    X(Song12, 12)                                                                                            \
+    X(Song13, 13)                                                                                            \
+    X(Song14, 14)                                                                                            \
+    X(Song15, 15)                                                                                            \
+    X(Song16, 16)                                                                                            \
+    X(Song17, 17)                                                                                            \
+    X(Song18, 18)                                                                                            \
+    X(Song19, 19)                                                                                            \
+    X(Song20, 20)                                                                                            \
+    X(Song21, 21)                                                                                            \
+    X(Song22, 22)                                                                                            \
+    X(Song23, 23)                                                                                            \
+    X(Song24, 24)                                                                                            \
+    X(Song25, 25)                                                                                            \
+    X(Song26, 26)                                                                                            \
+    X(Song27, 27)                                                                                            \
+    X(Song28, 28)                                                                                            \
+    X(Song29, 29)                                                                                            \
+    X(Song30, 30)                                                                                            \
+    X(Song31, 31)                                                                                            \
+    X(Song32, 32)                                                                                            \
+    X(Song33, 33)                                                                                            \
+    X(Song34, 34)                                                                                            \
+    X(Song35, 35)                                                                                            \
+    X(Song36, 36)                                                                                            \
+    X(Song37, 37)                                                                                            \
+    X(Song38, 38)                                                                                            \
+    X(Song39, 39)                                                                                            \
+    X(Song40, 40)                                                                                            \
+    X(Song41, 41)                                                                                            \
+    X(Song42, 42)                                                                                            \
+    X(Song43, 43)                                                                                            \
+    X(Song44, 44)                                                                                            \
+    X(Song45, 45)                                                                                            \
+    X(Song46, 46)                                                                                            \
+    X(Song47, 47)                                                                                            \
+    X(Song48, 48)                                                                                            \
+    X(Song49, 49)                                                                                            \
+    X(TOTAL, 50)
+GAME_NAMED_ENUM(Vexa_Song, GAME_VEXA_SONG_MEMBERS)
+
+/// The story weeks (18, no count marker).
+#define GAME_VEXA_WEEK_MEMBERS(X)                                                                            \
+    X(Week0, 0)                                                                                              \
+    X(Week1, 1)                                                                                              \
+    X(Week2, 2)                                                                                              \
+    X(Week3, 3)                                                                                              \
+    X(Week4, 4)                                                                                              \
+    X(Week5, 5)                                                                                              \
+    X(Week6, 6)                                                                                              \
+    X(Week7, 7)                                                                                              \
+    X(Week8, 8)                                                                                              \
+    X(Week9, 9)                                                                                              \
+    X(Week10, 10)                                                                                            \
+    X(Week11, 11)                                                                                            \
+    X(Week12, 12)                                                                                            \
+    X(Week13, 13)                                                                                            \
+    X(Week14, 14)                                                                                            \
+    X(Week15, 15)                                                                                            \
+    X(Week16, 16)                                                                                            \
+    X(Week17, 17)
+GAME_NAMED_ENUM(Vexa_Week, GAME_VEXA_WEEK_MEMBERS)
+
+/// The guns (28, no count marker); Default is owned from the start.
+#define GAME_VEXA_GUN_MEMBERS(X)                                                                             \
+    X(Default, 0)                                                                                            \
+    X(Gun1, 1)                                                                                               \
+    X(Gun2, 2)                                                                                               \
+    X(Gun3, 3)                                                                                               \
+    X(Gun4, 4)                                                                                               \
+    X(Gun5, 5)                                                                                               \
+    X(Gun6, 6)                                                                                               \
+    X(Gun7, 7)                                                                                               \
+    X(Gun8, 8)                                                                                               \
+    X(Gun9, 9)                                                                                               \
+    X(Gun10, 10)                                                                                             \
+    X(Gun11, 11)                                                                                             \
+    X(Gun12, 12)                                                                                             \
+    X(Gun13, 13)                                                                                             \
+    X(Gun14, 14)                                                                                             \
+    X(Gun15, 15)                                                                                             \
+    X(Gun16, 16)                                                                                             \
+    X(Gun17, 17)                                                                                             \
+    X(Gun18, 18)                                                                                             \
+    X(Gun19, 19)                                                                                             \
+    X(Gun20, 20)                                                                                             \
+    X(Gun21, 21)                                                                                             \
+    X(Gun22, 22)                                                                                             \
+    X(Gun23, 23)                                                                                             \
+    X(Gun24, 24)                                                                                             \
+    X(Gun25, 25)                                                                                             \
+    X(Gun26, 26)                                                                                             \
+    X(Gun27, 27)
+GAME_NAMED_ENUM(Vexa_Gun, GAME_VEXA_GUN_MEMBERS)
+
+/// Whose skin a skin is.
+#define GAME_VEXA_SKIN_TYPE_MEMBERS(X) X(GF, 0) X(BF, 1)
+GAME_NAMED_ENUM(Vexa_SkinType, GAME_VEXA_SKIN_TYPE_MEMBERS)
+
+/// The stage skins of the two fixed characters; the name's prefix tells whose skin it is.
+#define GAME_VEXA_SKIN_MEMBERS(X)                                                                            \
+    X(GF_Default, 0)                                                                                         \
+    X(BF_Default, 1)                                                                                         \
+    X(GF_Neo, 2)                                                                                             \
+    X(BF_Neo, 3)                                                                                             \
+    X(GF_Origin, 4)                                                                                          \
+    X(BF_Origin, 5)                                                                                          \
+    X(GF_Sexy, 6)                                                                                            \
+    X(BF_Alter, 7)                                                                                           \
+    X(GF_Alter, 8)                                                                                           \
+    X(BF_Dark, 9)                                                                                            \
+    X(GF_Dark, 10)                                                                                           \
+    X(BF_Box, 11)
+GAME_NAMED_ENUM(Vexa_Skin, GAME_VEXA_SKIN_MEMBERS)
+
+/// The daily quests, each advanced by one event of the game.
+#define GAME_VEXA_DAILY_QUEST_MEMBERS(X)                                                                     \
+    X(Online, 0)                                                                                             \
+    X(PlayFreeMode, 1) X(PlayStoryMode, 2) X(GainSRank, 3) X(SpinWheel, 4) X(Login, 5) X(PlayUndress, 6)
+GAME_NAMED_ENUM(Vexa_DailyQuest, GAME_VEXA_DAILY_QUEST_MEMBERS)
+
+/// Number of characters with a value below TOTAL (25).
+inline constexpr int CharacterCount = static_cast<int>(Vexa_Character::TOTAL);
+/// Number of songs with a value below TOTAL (50).
+inline constexpr int SongCount = static_cast<int>(Vexa_Song::TOTAL);
+/// Number of story weeks (18).
+inline constexpr int WeekCount = 18;
+/// Number of guns (28).
+inline constexpr int GunCount = 28;
+
+} // namespace game
