@@ -97,14 +97,37 @@ int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 
 void World::RemovePhaseHook(int id) {
     for (auto& list : hooks) {
-        std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+        for (auto& h : list) {
+            if (h.id == id) {
+                h.fn = nullptr;
+                hooksDirty = true;
+            }
+        }
+    }
+    if (hookIteration == 0 && hooksDirty) {
+        for (auto& list : hooks) {
+            std::erase_if(list, [](const Hook& h) { return !h.fn; });
+        }
+        hooksDirty = false;
     }
 }
 
 void World::RunHooks(FramePhase phase) {
     auto& list = hooks[static_cast<int>(phase)];
+    ++hookIteration;
+    // A hook may add or remove hooks (a service made on first use registers its own): call a copy,
+    // and leave removed entries in place, emptied, until no phase is running.
     for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i].fn();
+        if (list[i].fn) {
+            auto fn = list[i].fn;
+            fn();
+        }
+    }
+    if (--hookIteration == 0 && hooksDirty) {
+        for (auto& l : hooks) {
+            std::erase_if(l, [](const Hook& h) { return !h.fn; });
+        }
+        hooksDirty = false;
     }
 }
 

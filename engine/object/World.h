@@ -176,6 +176,8 @@ private:
     };
     std::vector<Hook> hooks[static_cast<int>(FramePhase::Count)];
     int nextHookId = 1;
+    int hookIteration = 0;
+    bool hooksDirty = false;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services;
     std::vector<WorldService*> serviceOrder;

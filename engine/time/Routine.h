@@ -135,6 +135,10 @@ struct FixedStep {
 };
 
 /// Waits until `predicate` holds, checked once per frame.
+///
+/// GCC 12 destroys a temporary awaited in a `co_await` expression twice when it holds a lambda
+/// whose captures have destructors (a shared_ptr captured by value). Capture by reference, or
+/// name the waiter first: `WaitUntil ready([op] { return op->IsDone(); }); co_await ready;`.
 class WaitUntil {
 public:
     explicit WaitUntil(std::function<bool()> predicate_) : predicate(std::move(predicate_)) {}

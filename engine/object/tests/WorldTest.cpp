@@ -263,3 +263,22 @@ TEST(World, QuitReachesComponentsWhoseStartIsStillDue) {
     world.BroadcastApplicationQuit();
     EXPECT_TRUE(listener.quit);
 }
+
+TEST(World, AHookMayAddAndRemoveHooksWhileItRuns) {
+    World world;
+    std::vector<std::string> journal;
+    int second = 0;
+    int self = 0;
+    self = world.AddPhaseHook(FramePhase::Input, [&] {
+        journal.push_back("first");
+        // Enough new hooks to move the list while this one runs.
+        for (int i = 0; i < 16; ++i) {
+            world.AddPhaseHook(FramePhase::Input, [&] { ++second; });
+        }
+        world.RemovePhaseHook(self);
+    });
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(second, 32);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class AudioMixer;
+
+/// The sound card: opens the default output at 48000 Hz, stereo float, and renders `mixer` from
+/// SDL's audio thread. When there is no device (no sound server, no driver) it logs one line and
+/// the game runs on silently; the caller should then pull the mixer itself once a frame, as the
+/// headless driver does, so that playback positions still move.
+/// Destroy it before the mixer's world: closing the device waits for its last callback.
+class SdlAudioDevice {
+public:
+    /// Opens the device now; `bufferFrames` is the callback size (default 1024, 21.3 ms).
+    explicit SdlAudioDevice(AudioMixer& mixer, int bufferFrames = 1024);
+    ~SdlAudioDevice();
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    /// A device is open and pulling the mixer.
+    bool IsOpen() const { return device != 0; }
+    /// Frames per callback the device granted (0 when closed).
+    int BufferFrames() const { return bufferFrames; }
+    /// Why there is no device (empty when open).
+    const std::string& Error() const { return error; }
+
+private:
+    AudioMixer& mixer;
+    std::uint32_t device = 0;
+    int bufferFrames = 0;
+    bool ownsSubsystem = false;
+    std::string error;
+};
+
+} // namespace engine

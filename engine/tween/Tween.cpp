@@ -1,0 +1,207 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/base/Assert.h"
+#include "engine/object/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+using detail::TweenRecord;
+using detail::TweenValue;
+
+World& detail::TweenWorldOf(Object* target) {
+    if (auto* component = dynamic_cast<Component*>(target)) {
+        return component->GetWorld();
+    }
+    World* world = World::Current();
+    ENGINE_ASSERT(world, "tweens run in a world: create a World before starting a tween");
+    return *world;
+}
+
+namespace {
+
+Transform& AsTransform(Object* target) {
+    return *static_cast<Transform*>(target);
+}
+float At(const TweenRecord& r, float eased) {
+    return detail::Interpolate(r, eased).v[0];
+}
+
+void CapturePosition(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).Position());
+}
+void ApplyPosition(Object* t, TweenRecord& r, float e) {
+    AsTransform(t).SetPosition(detail::Interpolate(r, e).AsVector3());
+}
+void CapturePositionX(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).Position().x);
+}
+void ApplyPositionX(Object* t, TweenRecord& r, float e) {
+    Vector3 p = AsTransform(t).Position();
+    p.x = At(r, e);
+    AsTransform(t).SetPosition(p);
+}
+void CapturePositionY(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).Position().y);
+}
+void ApplyPositionY(Object* t, TweenRecord& r, float e) {
+    Vector3 p = AsTransform(t).Position();
+    p.y = At(r, e);
+    AsTransform(t).SetPosition(p);
+}
+
+void CaptureLocalPosition(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).LocalPosition());
+}
+void ApplyLocalPosition(Object* t, TweenRecord& r, float e) {
+    AsTransform(t).SetLocalPosition(detail::Interpolate(r, e).AsVector3());
+}
+void CaptureLocalX(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).LocalPosition().x);
+}
+void ApplyLocalX(Object* t, TweenRecord& r, float e) {
+    Vector3 p = AsTransform(t).LocalPosition();
+    p.x = At(r, e);
+    AsTransform(t).SetLocalPosition(p);
+}
+void CaptureLocalY(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).LocalPosition().y);
+}
+void ApplyLocalY(Object* t, TweenRecord& r, float e) {
+    Vector3 p = AsTransform(t).LocalPosition();
+    p.y = At(r, e);
+    AsTransform(t).SetLocalPosition(p);
+}
+
+void CaptureScale(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).LocalScale());
+}
+void ApplyScale(Object* t, TweenRecord& r, float e) {
+    AsTransform(t).SetLocalScale(detail::Interpolate(r, e).AsVector3());
+}
+
+void CaptureRotation(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).Rotation());
+}
+void ApplyRotation(Object* t, TweenRecord& r, float e) {
+    AsTransform(t).SetRotation(At(r, e));
+}
+void CaptureLocalRotation(Object& t, TweenRecord& r) {
+    r.from = TweenValue::Of(AsTransform(&t).LocalRotation());
+}
+void ApplyLocalRotation(Object* t, TweenRecord& r, float e) {
+    AsTransform(t).SetLocalRotation(At(r, e));
+}
+
+// `from` is the start scale, `to` the punch, extra[0] the vibrato, extra[1] the elasticity.
+void ApplyPunchScale(Object* t, TweenRecord& r, float e) {
+    const float halfSwings = r.extra[0] + 1;
+    float swing = std::sin(std::numbers::pi_v<float> * halfSwings * e);
+    if (swing < 0) {
+        swing *= r.extra[1];
+    }
+    // At e = 1 the factor is exactly 0, so the scale lands on its start value bit for bit.
+    const float amount = (1 - e) * swing;
+    AsTransform(t).SetLocalScale(r.from.AsVector3() + r.to.AsVector3() * amount);
+}
+
+void ApplyValue(Object*, TweenRecord& r, float e) {
+    r.setter(detail::Interpolate(r, e));
+}
+
+} // namespace
+
+TweenHandle Tween::Start(Object& target, detail::TweenCapture capture, detail::TweenApply apply,
+                         TweenValue to, float duration) {
+    TweenManager::Request request;
+    request.target = &target;
+    request.capture = capture;
+    request.apply = apply;
+    request.to = to;
+    request.duration = duration;
+    return detail::TweenWorldOf(&target).Service<TweenManager>().Start(std::move(request));
+}
+
+TweenHandle Tween::StartValue(TweenValue from, TweenValue to, float duration,
+                              std::function<void(const TweenValue&)> setter) {
+    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
+    TweenManager::Request request;
+    request.apply = &ApplyValue;
+    request.from = from;
+    request.to = to;
+    request.duration = duration;
+    request.setter = std::move(setter);
+    return detail::TweenWorldOf(nullptr).Service<TweenManager>().Start(std::move(request));
+}
+
+TweenHandle Tween::Move(Transform& target, Vector3 to, float duration) {
+    return Start(target, &CapturePosition, &ApplyPosition, TweenValue::Of(to), duration);
+}
+TweenHandle Tween::MoveX(Transform& target, float x, float duration) {
+    return Start(target, &CapturePositionX, &ApplyPositionX, TweenValue::Of(x), duration);
+}
+TweenHandle Tween::MoveY(Transform& target, float y, float duration) {
+    return Start(target, &CapturePositionY, &ApplyPositionY, TweenValue::Of(y), duration);
+}
+TweenHandle Tween::LocalMove(Transform& target, Vector3 to, float duration) {
+    return Start(target, &CaptureLocalPosition, &ApplyLocalPosition, TweenValue::Of(to), duration);
+}
+TweenHandle Tween::LocalMoveX(Transform& target, float x, float duration) {
+    return Start(target, &CaptureLocalX, &ApplyLocalX, TweenValue::Of(x), duration);
+}
+TweenHandle Tween::LocalMoveY(Transform& target, float y, float duration) {
+    return Start(target, &CaptureLocalY, &ApplyLocalY, TweenValue::Of(y), duration);
+}
+TweenHandle Tween::Scale(Transform& target, Vector3 to, float duration) {
+    return Start(target, &CaptureScale, &ApplyScale, TweenValue::Of(to), duration);
+}
+TweenHandle Tween::Scale(Transform& target, float to, float duration) {
+    return Scale(target, Vector3{to, to, to}, duration);
+}
+TweenHandle Tween::Rotate(Transform& target, float degrees, float duration) {
+    return Start(target, &CaptureRotation, &ApplyRotation, TweenValue::Of(degrees), duration);
+}
+TweenHandle Tween::LocalRotate(Transform& target, float degrees, float duration) {
+    return Start(target, &CaptureLocalRotation, &ApplyLocalRotation, TweenValue::Of(degrees), duration);
+}
+
+TweenHandle Tween::PunchScale(Transform& target, Vector3 punch, float duration, int vibrato,
+                              float elasticity) {
+    TweenManager::Request request;
+    request.target = &target;
+    request.capture = &CaptureScale;
+    request.apply = &ApplyPunchScale;
+    request.to = TweenValue::Of(punch);
+    request.duration = duration;
+    request.extra[0] = static_cast<float>(std::max(0, vibrato));
+    request.extra[1] = std::clamp(elasticity, 0.0f, 1.0f);
+    // An eased clock would bunch the swings together; a punch keeps even time unless told otherwise.
+    return target.GetWorld().Service<TweenManager>().Start(std::move(request)).SetEase(Ease::Linear);
+}
+
+TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> setter) {
+    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
+    return StartValue(TweenValue::Of(from), TweenValue::Of(to), duration,
+                      [fn = std::move(setter)](const TweenValue& v) { fn(v.v[0]); });
+}
+TweenHandle Tween::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> setter) {
+    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
+    return StartValue(TweenValue::Of(from), TweenValue::Of(to), duration,
+                      [fn = std::move(setter)](const TweenValue& v) { fn(v.AsVector3()); });
+}
+TweenHandle Tween::Value(Color from, Color to, float duration, std::function<void(Color)> setter) {
+    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
+    return StartValue(TweenValue::Of(from), TweenValue::Of(to), duration,
+                      [fn = std::move(setter)](const TweenValue& v) { fn(v.AsColor()); });
+}
+TweenHandle Tween::Value(int from, int to, float duration, std::function<void(int)> setter) {
+    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
+    return StartValue(
+        TweenValue::Of(static_cast<float>(from)), TweenValue::Of(static_cast<float>(to)), duration,
+        [fn = std::move(setter)](const TweenValue& v) { fn(static_cast<int>(std::lround(v.v[0]))); });
+}
+
+} // namespace engine
