@@ -1,0 +1,110 @@
+// lanefire: the game, a headless driver for scripts and tests, and the benchmark figures.
+#include "app/Backends.h"
+#include "app/GameHooks.h"
+#include "engine/app/Application.h"
+#include "engine/app/Bench.h"
+#include "engine/app/CommandLine.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SimulatedClocks.h"
+
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int usageExit = 2;
+constexpr int failureExit = 1;
+// Without a script a headless run is a smoke test: ten game seconds, then a clean exit.
+constexpr std::int64_t headlessFrames = 600;
+
+int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
+    std::unique_ptr<engine::Backend> backend = lanefire::CreateBackend(options);
+    if (!backend && !options.headless) {
+        std::cerr << "lanefire: this build has no window backend yet; run with --headless\n";
+        return failureExit;
+    }
+    if (!backend) {
+        backend = std::make_unique<engine::NullBackend>();
+    }
+    std::unique_ptr<engine::ClockSource> clock;
+    if (options.headless) {
+        clock = std::make_unique<engine::FixedStepClock>(60);
+    } else {
+        clock = std::make_unique<engine::RealClock>();
+    }
+
+    engine::Application app(std::move(backend), std::move(clock), options);
+    app.SetTimeline(timeline);
+    engine::ScriptRunner runner(app);
+    app.GetBackend().RegisterCommands(runner);
+    game::Register(app, runner);
+
+    if (!options.script.empty()) {
+        std::string error;
+        if (!runner.Load(options.script, error)) {
+            std::cerr << error << '\n';
+            return failureExit;
+        }
+        const engine::ScriptResult result = runner.Run();
+        if (!result.error.empty()) {
+            std::cerr << result.error << '\n';
+        }
+        return result.exitCode;
+    }
+    return app.Run(options.headless ? headlessFrames : -1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const engine::CommandLineResult parsed = engine::ParseCommandLine(args);
+    if (!parsed.options) {
+        std::cerr << "lanefire: " << parsed.error << '\n' << engine::UsageText("lanefire");
+        return usageExit;
+    }
+    engine::LaunchOptions options = *parsed.options;
+    if (options.help) {
+        std::cout << engine::UsageText("lanefire");
+        return 0;
+    }
+
+    std::error_code ec;
+    if (options.assetsDir.empty()) {
+        options.assetsDir = engine::DefaultAssetsDir(engine::ExecutablePath(argc > 0 ? argv[0] : "lanefire"));
+    } else if (!std::filesystem::is_directory(options.assetsDir, ec)) {
+        std::cerr << "lanefire: --assets " << options.assetsDir.string() << ": no such folder\n";
+        return usageExit;
+    }
+    if (options.dataDir.empty()) {
+        options.dataDir = engine::DefaultDataDir();
+    }
+    if (!std::filesystem::create_directories(options.dataDir, ec) && ec) {
+        std::cerr << "lanefire: cannot create the data folder " << options.dataDir.string() << ": "
+                  << ec.message() << '\n';
+        return failureExit;
+    }
+
+    if (options.bench) {
+        return engine::RunBench(std::cout, options.dataDir / "bench-scratch");
+    }
+
+    // The timeline outlives the platform bundle that reads it, and the bundle outlives the game.
+    std::optional<engine::SimulatedTimeline> timeline;
+    if (options.headless) {
+        timeline.emplace(std::chrono::system_clock::now());
+        engine::Platform::Install(engine::Platform::CreateHeadless(options.dataDir, *timeline));
+    } else {
+        engine::Platform::Install(engine::Platform::CreateDesktop(options.dataDir));
+    }
+    if (options.network) {
+        engine::Platform::Get().Network().Force(*options.network);
+    }
+    const int code = Play(options, timeline ? &*timeline : nullptr);
+    engine::Platform::Install(nullptr);
+    return code;
+}

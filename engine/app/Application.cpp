@@ -1,0 +1,74 @@
+#include "engine/app/Application.h"
+
+#include "engine/base/Assert.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SimulatedClocks.h"
+
+namespace engine {
+
+Application::Application(std::unique_ptr<Backend> backend_, std::unique_ptr<ClockSource> clock_,
+                         LaunchOptions options_)
+    : options(std::move(options_)), backend(std::move(backend_)), clock(std::move(clock_)),
+      world(std::make_unique<World>()) {
+    ENGINE_ASSERT(backend && clock, "Application needs a backend and a clock (NullBackend, FixedStepClock)");
+    lastClock = clock->Now();
+    world->Service<Input>(); // exists before the first poll, so no event is lost
+    backend->Attach(*world);
+}
+
+std::unique_ptr<Application> Application::CreateHeadless(LaunchOptions options) {
+    options.headless = true;
+    return std::make_unique<Application>(std::make_unique<NullBackend>(),
+                                         std::make_unique<FixedStepClock>(60), std::move(options));
+}
+
+Application::~Application() {
+    world->BroadcastApplicationQuit();
+    world.reset();
+}
+
+Input& Application::GetInput() {
+    return world->Service<Input>();
+}
+
+bool Application::RunFrame() {
+    if (quitRequested) {
+        return false;
+    }
+    if (!backend->PollEvents(GetInput())) {
+        RequestQuit(0);
+        return false;
+    }
+    backend->BeginFrame();
+
+    clock->Tick();
+    const double now = clock->Now();
+    const double dt = now - lastClock;
+    lastClock = now;
+    // The simulated clocks move before the step, so what a component reads during frame N lies
+    // N frames after the start, in step with the frame's game time.
+    if (timeline) {
+        timeline->Advance(dt);
+    }
+    world->Step(dt);
+    ++framesRun;
+
+    backend->Present();
+    backend->Pace();
+    return true;
+}
+
+int Application::Run(std::int64_t maxFrames) {
+    for (std::int64_t run = 0; (maxFrames < 0 || run < maxFrames) && RunFrame(); ++run) {
+    }
+    return exitCode;
+}
+
+void Application::RequestQuit(int code) {
+    if (!quitRequested) {
+        exitCode = code;
+    }
+    quitRequested = true;
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/app/CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <system_error>
+
+namespace engine {
+
+CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        // Flags that take a value read it from the next argument; a following flag is not a value.
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--bench") {
+            options.bench = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--network") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, fmt::format("{} needs a value", arg)};
+            }
+            if (arg == "--data-dir") {
+                options.dataDir = v;
+            } else if (arg == "--assets") {
+                options.assetsDir = v;
+            } else if (arg == "--script") {
+                options.script = v;
+            } else if (v == "on" || v == "off") {
+                options.network = v == "on";
+            } else {
+                return {std::nullopt, fmt::format("--network takes on or off, not '{}'", v)};
+            }
+        } else {
+            return {std::nullopt, fmt::format("unknown option '{}'", arg)};
+        }
+    }
+    return {options, {}};
+}
+
+std::string UsageText(std::string_view program) {
+    return fmt::format(
+        "usage: {} [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--bench] [--network "
+        "on|off]\n"
+        "  --headless        no window or audio device; 60 frames per game second, as fast as possible\n"
+        "                    (without --script: runs 600 frames and exits)\n"
+        "  --data-dir DIR    where the player's data lives (default: the per-user data folder)\n"
+        "  --assets DIR      where content is read from (default: the assets folder beside the program)\n"
+        "  --script FILE     runs an automation script (see app/README.md)\n"
+        "  --bench           prints performance figures as JSON lines and exits\n"
+        "  --network on|off  forces the network to be seen as reachable or not\n",
+        program);
+}
+
+std::filesystem::path DefaultAssetsDir(const std::filesystem::path& executable) {
+    std::error_code ec;
+    std::filesystem::path dir = executable.parent_path();
+    for (int level = 0; level <= 4 && !dir.empty(); ++level) {
+        if (std::filesystem::is_directory(dir / "assets", ec)) {
+            return dir / "assets";
+        }
+        if (dir == dir.parent_path()) {
+            break;
+        }
+        dir = dir.parent_path();
+    }
+    return "assets";
+}
+
+std::filesystem::path ExecutablePath(std::string_view argv0) {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return std::filesystem::absolute(argv0, ec);
+    }
+    return path;
+}
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Case {
+    std::vector<std::string_view> args;
+    const char* error; // fragment of the refusal; null when the line is accepted
+};
+
+CommandLineResult Parse(const std::vector<std::string_view>& args) {
+    return ParseCommandLine(args);
+}
+
+} // namespace
+
+TEST(CommandLine, RefusesUnknownFlagsAndMissingOrBadValues) {
+    const Case cases[] = {
+        {{}, nullptr},
+        {{"--headless", "--script", "s.txt"}, nullptr},
+        {{"--bench", "--network", "off", "--data-dir", "/d", "--assets", "/a"}, nullptr},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"headless"}, "unknown option 'headless'"},
+        {{"--script"}, "--script needs a value"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value"},
+        {{"--assets", ""}, "--assets needs a value"},
+        {{"--network", "maybe"}, "--network takes on or off"},
+        {{"--network"}, "--network needs a value"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult result = Parse(c.args);
+        const std::string line = c.args.empty() ? "(none)" : std::string(c.args.front());
+        if (c.error) {
+            EXPECT_FALSE(result.options) << line;
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << line << " gave: " << result.error;
+        } else {
+            EXPECT_TRUE(result.options) << line << " gave: " << result.error;
+        }
+    }
+}
+
+TEST(CommandLine, FillsEveryOption) {
+    const auto result = Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "content", "--script",
+                               "run.txt", "--bench", "--network", "on"});
+    ASSERT_TRUE(result.options);
+    const LaunchOptions& o = *result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.bench);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "content");
+    EXPECT_EQ(o.script, "run.txt");
+    EXPECT_EQ(o.network, true);
+    EXPECT_EQ(Parse({"--network", "off"}).options->network, false);
+    EXPECT_FALSE(Parse({}).options->network.has_value());
+}
+
+TEST(CommandLine, DefaultAssetsAreTheNearestAssetsFolderAboveTheExecutable) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("lanefire-cli-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "assets");
+    fs::create_directories(root / "build" / "dev" / "app");
+    const fs::path exe = root / "build" / "dev" / "app" / "lanefire";
+    EXPECT_EQ(DefaultAssetsDir(exe), root / "assets");
+
+    fs::create_directories(root / "build" / "dev" / "app" / "assets"); // a packaged copy wins
+    EXPECT_EQ(DefaultAssetsDir(exe), root / "build" / "dev" / "app" / "assets");
+    fs::remove_all(root);
+}
