@@ -14,29 +14,29 @@ namespace game {
 #define GAME_VEXA_CHARACTER_MEMBERS(X)                                                                       \
     X(BF, 0)                                                                                                 \
     X(GF, 1)                                                                                                 \
-    X(Character2, 2)                                                                                         \
-    X(Character3, 3)                                                                                         \
-    X(Character4, 4)                                                                                         \
-    X(Character5, 5)                                                                                         \
-    X(Character6, 6)                                                                                         \
-    X(Character7, 7)                                                                                         \
-    X(Character8, 8)                                                                                         \
-    X(Character9, 9)                                                                                         \
-    X(Character10, 10)                                                                                       \
-    X(Character11, 11)                                                                                       \
-    X(Character12, 12)                                                                                       \
-    X(Character13, 13)                                                                                       \
-    X(Character14, 14)                                                                                       \
-    X(Character15, 15)                                                                                       \
-    X(Character16, 16)                                                                                       \
-    X(Character17, 17)                                                                                       \
-    X(Character18, 18)                                                                                       \
-    X(Character19, 19)                                                                                       \
-    X(Character20, 20)                                                                                       \
-    X(Character21, 21)                                                                                       \
-    X(Character22, 22)                                                                                       \
-    X(Character23, 23)                                                                                       \
-    X(Character24, 24)                                                                                       \
+    X(Marlo, 2)                                                                                              \
+    X(Juniper, 3)                                                                                            \
+    X(Brass, 4)                                                                                              \
+    X(Nyx, 5)                                                                                                \
+    X(Rook, 6)                                                                                               \
+    X(Sable, 7)                                                                                              \
+    X(Pip, 8)                                                                                                \
+    X(Tamsin, 9)                                                                                             \
+    X(Odessa, 10)                                                                                            \
+    X(Kit, 11)                                                                                               \
+    X(Vesper, 12)                                                                                            \
+    X(Bramble, 13)                                                                                           \
+    X(Ziggy, 14)                                                                                             \
+    X(Coral, 15)                                                                                             \
+    X(Hex, 16)                                                                                               \
+    X(Lumen, 17)                                                                                             \
+    X(Moss, 18)                                                                                              \
+    X(Quill, 19)                                                                                             \
+    X(Rhea, 20)                                                                                              \
+    X(Sprocket, 21)                                                                                          \
+    X(Thistle, 22)                                                                                           \
+    X(Wren, 23)                                                                                              \
+    X(Yara, 24)                                                                                              \
     X(TOTAL, 25)
 GAME_NAMED_ENUM(Vexa_Character, GAME_VEXA_CHARACTER_MEMBERS)
 
@@ -120,33 +120,33 @@ GAME_NAMED_ENUM(Vexa_Week, GAME_VEXA_WEEK_MEMBERS)
 /// The guns (28, no count marker); Default is owned from the start.
 #define GAME_VEXA_GUN_MEMBERS(X)                                                                             \
     X(Default, 0)                                                                                            \
-    X(Gun1, 1)                                                                                               \
-    X(Gun2, 2)                                                                                               \
-    X(Gun3, 3)                                                                                               \
-    X(Gun4, 4)                                                                                               \
-    X(Gun5, 5)                                                                                               \
-    X(Gun6, 6)                                                                                               \
-    X(Gun7, 7)                                                                                               \
-    X(Gun8, 8)                                                                                               \
-    X(Gun9, 9)                                                                                               \
-    X(Gun10, 10)                                                                                             \
-    X(Gun11, 11)                                                                                             \
-    X(Gun12, 12)                                                                                             \
-    X(Gun13, 13)                                                                                             \
-    X(Gun14, 14)                                                                                             \
-    X(Gun15, 15)                                                                                             \
-    X(Gun16, 16)                                                                                             \
-    X(Gun17, 17)                                                                                             \
-    X(Gun18, 18)                                                                                             \
-    X(Gun19, 19)                                                                                             \
-    X(Gun20, 20)                                                                                             \
-    X(Gun21, 21)                                                                                             \
-    X(Gun22, 22)                                                                                             \
-    X(Gun23, 23)                                                                                             \
-    X(Gun24, 24)                                                                                             \
-    X(Gun25, 25)                                                                                             \
-    X(Gun26, 26)                                                                                             \
-    X(Gun27, 27)
+    X(Popper, 1)                                                                                             \
+    X(Sparkler, 2)                                                                                           \
+    X(Zapper, 3)                                                                                             \
+    X(BubbleGun, 4)                                                                                          \
+    X(Slingshot, 5)                                                                                          \
+    X(Boomstick, 6)                                                                                          \
+    X(Ricochet, 7)                                                                                           \
+    X(Blaster, 8)                                                                                            \
+    X(Twinkle, 9)                                                                                            \
+    X(Thunderbolt, 10)                                                                                       \
+    X(Comet, 11)                                                                                             \
+    X(Nova, 12)                                                                                              \
+    X(Pulsar, 13)                                                                                            \
+    X(Quasar, 14)                                                                                            \
+    X(Meteor, 15)                                                                                            \
+    X(Aurora, 16)                                                                                            \
+    X(Tempest, 17)                                                                                           \
+    X(Cyclone, 18)                                                                                           \
+    X(Vortex, 19)                                                                                            \
+    X(Phoenix, 20)                                                                                           \
+    X(Starfall, 21)                                                                                          \
+    X(Prism, 22)                                                                                             \
+    X(Railgun, 23)                                                                                           \
+    X(Glimmer, 24)                                                                                           \
+    X(Harmonic, 25)                                                                                          \
+    X(Crescendo, 26)                                                                                         \
+    X(Fortissimo, 27)
 GAME_NAMED_ENUM(Vexa_Gun, GAME_VEXA_GUN_MEMBERS)
 
 /// Whose skin a skin is.
