@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/render/FontRasterizer.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// Rasterises text with SDL_ttf (blended, anti-aliased). Fonts are opened once per file, size
+/// and outline width and kept open.
+class SdlFontRasterizer final : public FontRasterizer {
+public:
+    SdlFontRasterizer();
+    ~SdlFontRasterizer() override;
+    SdlFontRasterizer(const SdlFontRasterizer&) = delete;
+    SdlFontRasterizer& operator=(const SdlFontRasterizer&) = delete;
+
+    std::optional<RasterizedText> Rasterize(const TextRequest& request) override;
+
+private:
+    TTF_Font* Font(const std::string& path, int size, int outline);
+    Bitmap Render(TTF_Font* font, const TextRequest& request);
+
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    std::set<std::string> reported; // fonts whose failure was logged already
+    bool ready = false;
+};
+
+} // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/backend/sdl/video/SdlVideo.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/DesignSpace.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace engine {
+
+std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::string& error) {
+    std::unique_ptr<SdlVideo> video(new SdlVideo());
+    video->headless = options.headless;
+    if (options.headless) {
+        // The software renderer on a plain surface needs no video driver at all.
+        video->surface = SDL_CreateRGBSurfaceWithFormat(
+            0, static_cast<int>(DesignWidth), static_cast<int>(DesignHeight), 32, SDL_PIXELFORMAT_RGBA32);
+        video->renderer = video->surface ? SDL_CreateSoftwareRenderer(video->surface) : nullptr;
+        if (!video->renderer) {
+            error = std::string("cannot make the offscreen renderer: ") + SDL_GetError();
+            return nullptr;
+        }
+        video->layout = Letterbox::Fit(DesignWidth, DesignHeight, DesignWidth, DesignHeight);
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start SDL video: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // touches are read as touches, not twice
+        video->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!video->window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetWindowMinimumSize(video->window, 135, 240);
+        const Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        video->renderer = SDL_CreateRenderer(video->window, -1, SDL_RENDERER_ACCELERATED | flags);
+        if (!video->renderer) {
+            video->renderer = SDL_CreateRenderer(video->window, -1, flags);
+        }
+        if (!video->renderer) {
+            error = std::string("cannot make a renderer: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(video->renderer, &info) == 0) {
+            video->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            Log::Info(std::string("video: renderer ") + info.name +
+                      (video->vsync ? " with vsync" : " without vsync"));
+        }
+    }
+    video->device = std::make_unique<SdlRenderDevice>(video->renderer);
+    video->fonts = std::make_unique<SdlFontRasterizer>();
+    video->Relayout();
+    return video;
+}
+
+SdlVideo::~SdlVideo() {
+    fonts.reset();
+    device.reset();
+    if (target) {
+        SDL_DestroyTexture(target);
+    }
+    if (renderer) {
+        SDL_DestroyRenderer(renderer);
+    }
+    if (surface) {
+        SDL_FreeSurface(surface);
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void SdlVideo::Relayout() {
+    if (headless) {
+        device->SetScale(1);
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    layout = Letterbox::Fit(static_cast<float>(w), static_cast<float>(h), DesignWidth, DesignHeight);
+    const int tw = std::max(static_cast<int>(layout.viewport.width), 1);
+    const int th = std::max(static_cast<int>(layout.viewport.height), 1);
+    int oldW = 0;
+    int oldH = 0;
+    if (target) {
+        SDL_QueryTexture(target, nullptr, nullptr, &oldW, &oldH);
+    }
+    if (!target || oldW != tw || oldH != th) {
+        if (target) {
+            SDL_DestroyTexture(target);
+        }
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (!target) {
+            Log::Error(std::string("video: cannot make the frame target: ") + SDL_GetError());
+        }
+    }
+    device->SetScale(static_cast<float>(tw) / DesignWidth);
+    SDL_SetRenderTarget(renderer, target);
+}
+
+Vector2 SdlVideo::WindowToDesign(float x, float y) const {
+    if (headless) {
+        return {x, y};
+    }
+    int ww = 1;
+    int wh = 1;
+    int ow = 1;
+    int oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    // High-DPI windows have more output pixels than window points.
+    const Vector2 output{x * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1)),
+                         y * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1))};
+    return layout.OutputToDesign(output);
+}
+
+void SdlVideo::ToggleFullscreen() {
+    if (!window) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Relayout();
+}
+
+void SdlVideo::Present() {
+    if (headless) {
+        SDL_RenderFlush(renderer); // the software renderer draws what was queued now
+        return;
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect dst{static_cast<int>(layout.viewport.x), static_cast<int>(layout.viewport.y),
+                       static_cast<int>(layout.viewport.width), static_cast<int>(layout.viewport.height)};
+    SDL_RenderCopy(renderer, target, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, target);
+    Pace();
+}
+
+void SdlVideo::Pace() {
+    // Vsync paces by itself at 60 Hz; without it (or on a faster display) sleep to 60 frames a second.
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    const std::uint64_t frame = freq / 60;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPresent != 0 && now - lastPresent < frame) {
+        const std::uint64_t remaining = frame - (now - lastPresent);
+        const auto ms = static_cast<Uint32>(remaining * 1000 / freq);
+        if (ms > 1) {
+            SDL_Delay(ms - 1);
+        }
+        while (SDL_GetPerformanceCounter() - lastPresent < frame) {
+        }
+        now = SDL_GetPerformanceCounter();
+    }
+    lastPresent = now;
+}
+
+SDL_Surface* SdlVideo::CaptureSurface(std::string& error) {
+    if (headless) {
+        SDL_RenderFlush(renderer); // drawing is queued until flushed
+        return SDL_DuplicateSurface(surface);
+    }
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        error = std::string("cannot make a screenshot surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderTarget(renderer, target);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        SDL_FreeSurface(shot);
+        return nullptr;
+    }
+    return shot;
+}
+
+bool SdlVideo::Screenshot(const std::string& path, std::string& error) {
+    SDL_Surface* shot = CaptureSurface(error);
+    if (!shot) {
+        return false;
+    }
+    const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) {
+        error = "cannot write '" + path + "': " + IMG_GetError();
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+std::optional<Bitmap> SdlVideo::ReadFrame() {
+    std::string error;
+    SDL_Surface* shot = CaptureSurface(error);
+    if (!shot) {
+        return std::nullopt;
+    }
+    Bitmap out(shot->w, shot->h);
+    SDL_LockSurface(shot);
+    for (int y = 0; y < shot->h; ++y) {
+        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(shot->w) * 4,
+                    static_cast<const std::uint8_t*>(shot->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * shot->pitch,
+                    static_cast<std::size_t>(shot->w) * 4);
+    }
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+    return out;
+}
+
+} // namespace engine

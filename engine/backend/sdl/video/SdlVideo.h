@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/backend/sdl/video/SdlFontRasterizer.h"
+#include "engine/backend/sdl/video/SdlRenderDevice.h"
+#include "engine/render/Letterbox.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+/// How to open the video output.
+struct SdlVideoOptions {
+    /// No window: draw with the software renderer into an offscreen 540×960 surface.
+    bool headless = false;
+    std::string title = "Lanefire";
+    /// Window size in screen points (default the design size).
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool vsync = true;
+};
+
+/// The picture side of the SDL backend: a resizable, high-DPI window (or an offscreen surface)
+/// that shows the 540×960 design space scaled to fit and letterboxed. Frames are drawn into a
+/// target of the design space's size on screen, so a screenshot can be taken at any time.
+class SdlVideo {
+public:
+    /// Opens the output; null with `error` set when it cannot.
+    static std::unique_ptr<SdlVideo> Create(const SdlVideoOptions& options, std::string& error);
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    RenderDevice& Device() { return *device; }
+    FontRasterizer& Fonts() { return *fonts; }
+    bool IsHeadless() const { return headless; }
+    SDL_Window* Window() const { return window; }
+
+    /// Where the design space is on the output (recomputed on resize).
+    const Letterbox& Layout() const { return layout; }
+    /// Window points to design pixels.
+    Vector2 WindowToDesign(float x, float y) const;
+    /// Re-fits the design space to the output after the window changed size.
+    void Relayout();
+    void ToggleFullscreen();
+
+    /// Shows the frame drawn since the last call, with black bars around it, and waits until the
+    /// next frame is due (vsync, or a sleep to keep 60 frames a second). Headless: finishes drawing
+    /// the frame and returns at once.
+    void Present();
+    /// Writes the current frame as a PNG. False with `error` set on failure.
+    bool Screenshot(const std::string& path, std::string& error);
+    /// The current frame's pixels (output resolution); nullopt when they cannot be read.
+    std::optional<Bitmap> ReadFrame();
+
+private:
+    SdlVideo() = default;
+    SDL_Surface* CaptureSurface(std::string& error);
+    void Pace();
+
+    bool headless = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr; // headless target
+    SDL_Texture* target = nullptr;  // windowed target, the size of the viewport
+    std::unique_ptr<SdlRenderDevice> device;
+    std::unique_ptr<SdlFontRasterizer> fonts;
+    Letterbox layout;
+    bool vsync = false;
+    std::uint64_t lastPresent = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,63 @@
+// The widget gallery: opens it in a window, or draws it headless and saves a screenshot.
+//   engine_gallery [--headless] [--frames N] [--screenshot out.png]
+
+#include "engine/app/Application.h"
+#include "engine/backend/sdl/video/SdlBackend.h"
+#include "engine/base/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/gallery/Gallery.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+int main(int argc, char** argv) {
+    engine::SdlVideoOptions options;
+    options.title = "Lanefire widget gallery";
+    std::string screenshot;
+    long frames = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            screenshot = argv[++i];
+        } else if (arg == "--frames" && i + 1 < argc) {
+            frames = std::strtol(argv[++i], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: engine_gallery [--headless] [--frames N] [--screenshot out.png]\n");
+            return 2;
+        }
+    }
+    if (frames < 0) {
+        frames = options.headless || !screenshot.empty() ? 30 : -1; // a window runs until closed
+    }
+
+    std::string error;
+    auto backend = engine::SdlBackend::Create(options, error);
+    if (!backend) {
+        engine::Log::Error("gallery: " + error);
+        return 1;
+    }
+    engine::SdlBackend& sdl = *backend;
+    std::unique_ptr<engine::ClockSource> clock;
+    if (options.headless) {
+        clock = std::make_unique<engine::FixedStepClock>();
+    } else {
+        clock = std::make_unique<engine::RealClock>();
+    }
+    engine::Application app(std::move(backend), std::move(clock));
+    sdl.AttachTo(app.GetWorld());
+    engine::BuildGallery(app.GetWorld());
+
+    const int code = app.Run(frames);
+    if (!screenshot.empty()) {
+        if (!sdl.Video().Screenshot(screenshot, error)) {
+            engine::Log::Error("gallery: " + error);
+            return 1;
+        }
+        engine::Log::Info("gallery: wrote " + screenshot);
+    }
+    return code;
+}

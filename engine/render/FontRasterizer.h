@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/render/Bitmap.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class HorizontalAlign { Left, Center, Right };
+
+/// A piece of text to rasterise, in output pixels.
+struct TextRequest {
+    /// A TrueType font file.
+    std::string fontPath;
+    /// Line height of the font in pixels (default 16).
+    int pixelSize = 16;
+    /// Width of an outline around the glyphs in pixels; 0 for none.
+    int outlinePixels = 0;
+    /// Lines are broken to fit this width in pixels; 0 breaks only at '\n'.
+    int wrapWidth = 0;
+    /// How lines of a several-line text line up with each other.
+    HorizontalAlign align = HorizontalAlign::Left;
+    /// UTF-8.
+    std::string text;
+
+    bool operator==(const TextRequest&) const = default;
+};
+
+/// Rasterised text as white coverage masks, so the renderer tints them with any colour without
+/// rasterising again. The outline mask (when asked for) has the same size as the fill mask.
+struct RasterizedText {
+    Bitmap fill;
+    Bitmap outline;
+};
+
+/// Turns text into pixels. The SDL backend implements it with SDL_ttf.
+class FontRasterizer {
+public:
+    virtual ~FontRasterizer() = default;
+    /// The text's masks, or nullopt (with a log line naming the font) when it cannot be drawn.
+    virtual std::optional<RasterizedText> Rasterize(const TextRequest& request) = 0;
+};
+
+} // namespace engine

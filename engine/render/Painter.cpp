@@ -1,0 +1,161 @@
+#include "engine/render/Painter.h"
+
+#include "engine/render/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Painter::Painter(RenderDevice& device_, TextureCache& textures_, TextCache* texts_)
+    : device(device_), textures(textures_), texts(texts_) {}
+
+MeshBuilder& Painter::Batch(TextureId texture) {
+    if (texture != batchTexture) {
+        Flush();
+        batchTexture = texture;
+    }
+    return batch;
+}
+
+void Painter::SetClip(std::optional<Rect> screenRect) {
+    if (screenRect == clip) {
+        return;
+    }
+    Flush();
+    clip = screenRect;
+    device.SetClipRect(clip);
+}
+
+void Painter::Flush() {
+    if (!batch.Empty()) {
+        device.DrawTriangles(batchTexture, batch.vertices, batch.indices);
+    }
+    batch.Clear();
+}
+
+void Painter::FillPolygon(std::span<const Vector2> local, const Affine2& toScreen, Color color,
+                          std::span<const Color> colors) {
+    screenPoints.clear();
+    for (const Vector2& p : local) {
+        screenPoints.push_back(toScreen.Apply(p));
+    }
+    // The fringe is one output pixel wide whatever the window size.
+    const float feather = 1.0f / std::max(PixelScale(), 0.01f);
+    if (colors.size() >= local.size()) {
+        Batch(0).AddPolygon(screenPoints, colors, feather);
+    } else {
+        Batch(0).AddPolygon(screenPoints, color, feather);
+    }
+}
+
+void Painter::FillGradient(std::span<const Vector2> local, const Affine2& toScreen,
+                           Gradient::Direction direction, Color from, Color to, const Rect& bounds) {
+    if (local.size() < 3) {
+        return;
+    }
+    const Gradient gradient{direction, to};
+    const bool vertical = direction == Gradient::Direction::Vertical;
+    const bool upright = std::abs(toScreen.b) < 1e-6f && std::abs(toScreen.c) < 1e-6f;
+    colors.clear();
+    for (const Vector2& p : local) {
+        colors.push_back(gradient.At(from, p, bounds.x, bounds.y, bounds.width, bounds.height));
+    }
+    // Bands are opaque only: the software rasteriser is not watertight along shared edges, so
+    // bands overlap by a pixel, which only an opaque band may do without showing a seam.
+    if (direction == Gradient::Direction::None || !upright || from.a < 1 || to.a < 1) {
+        FillPolygon(local, toScreen, from, colors);
+        return;
+    }
+    screenPoints.clear();
+    for (const Vector2& p : local) {
+        screenPoints.push_back(toScreen.Apply(p));
+    }
+    const float feather = 1.0f / std::max(PixelScale(), 0.01f);
+    const int axis = vertical ? 1 : 0;
+    const Vector2 s0 = toScreen.Apply(bounds.Min());
+    const Vector2 s1 = toScreen.Apply(bounds.Max());
+    const float a0 = axis ? s0.y : s0.x;
+    const float a1 = axis ? s1.y : s1.x;
+    const float steps = std::max({std::abs(to.r - from.r), std::abs(to.g - from.g), std::abs(to.b - from.b),
+                                  std::abs(to.a - from.a)}) *
+                        255.0f;
+    const float span = std::abs(a1 - a0) * PixelScale();
+    const int bands = std::clamp(static_cast<int>(std::ceil(std::min(steps, span / 2))), 1, 256);
+    MeshBuilder& mesh = Batch(0);
+    for (int i = 0; i < bands; ++i) {
+        const float overlap = i + 1 < bands ? (a1 > a0 ? 1.0f : -1.0f) / PixelScale() : 0.0f;
+        const float lo = Lerp(a0, a1, static_cast<float>(i) / static_cast<float>(bands));
+        const float hi = Lerp(a0, a1, static_cast<float>(i + 1) / static_cast<float>(bands)) + overlap;
+        const std::vector<Vector2> band = Shapes::ClipAxis(
+            Shapes::ClipAxis(screenPoints, axis, std::min(lo, hi), true), axis, std::max(lo, hi), false);
+        mesh.AddPolygon(band, Lerp(from, to, (static_cast<float>(i) + 0.5f) / static_cast<float>(bands)), 0);
+    }
+    mesh.AddFringe(screenPoints, colors, feather);
+}
+
+void Painter::ImagePolygon(const std::shared_ptr<const Bitmap>& bitmap, std::span<const Vector2> local,
+                           const Rect& uvRect, const Affine2& toScreen, Color color) {
+    const TextureId texture = Texture(bitmap);
+    if (!texture || uvRect.width == 0 || uvRect.height == 0) {
+        return;
+    }
+    screenPoints.clear();
+    uvs.clear();
+    for (const Vector2& p : local) {
+        screenPoints.push_back(toScreen.Apply(p));
+        uvs.push_back({(p.x - uvRect.x) / uvRect.width, 1 - (p.y - uvRect.y) / uvRect.height});
+    }
+    Batch(texture).AddTexturedPolygon(screenPoints, uvs, color);
+}
+
+void Painter::DrawText(TextRequest request, const Rect& box, const Affine2& toScreen, VerticalAlign vertical,
+                       Color color, Color outlineColor) {
+    if (!texts || request.text.empty() || request.pixelSize <= 0) {
+        return;
+    }
+    const float scale = std::max(PixelScale(), 0.01f);
+    const HorizontalAlign horizontal = request.align;
+    request.pixelSize = static_cast<int>(std::lround(static_cast<float>(request.pixelSize) * scale));
+    request.outlinePixels = static_cast<int>(std::lround(static_cast<float>(request.outlinePixels) * scale));
+    request.wrapWidth = request.wrapWidth > 0 ? static_cast<int>(std::floor(box.width * scale)) : 0;
+    const TextCache::Entry* entry = texts->Get(request);
+    if (!entry) {
+        return;
+    }
+    const float w = static_cast<float>(entry->width) / scale;
+    const float h = static_cast<float>(entry->height) / scale;
+    float x = box.x;
+    if (horizontal == HorizontalAlign::Center) {
+        x = box.x + (box.width - w) / 2;
+    } else if (horizontal == HorizontalAlign::Right) {
+        x = box.XMax() - w;
+    }
+    float top = box.YMax();
+    if (vertical == VerticalAlign::Middle) {
+        top = box.y + (box.height + h) / 2;
+    } else if (vertical == VerticalAlign::Bottom) {
+        top = box.y + h;
+    }
+    const Vector2 local[4] = {{x, top}, {x + w, top}, {x + w, top - h}, {x, top - h}};
+    Vector2 screen[4];
+    for (int i = 0; i < 4; ++i) {
+        screen[i] = toScreen.Apply(local[i]);
+    }
+    // Text placed on whole output pixels stays crisp; only worth it when it is not rotated.
+    if (std::abs(toScreen.b) < 1e-6f && std::abs(toScreen.c) < 1e-6f) {
+        const Vector2 snapped{std::round(screen[0].x * scale) / scale,
+                              std::round(screen[0].y * scale) / scale};
+        const Vector2 shift = snapped - screen[0];
+        for (Vector2& p : screen) {
+            p = p + shift;
+        }
+    }
+    static constexpr Vector2 quadUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (entry->outline && outlineColor.a > 0) {
+        Batch(entry->outline).AddTexturedPolygon(screen, quadUv, outlineColor);
+    }
+    Batch(entry->fill).AddTexturedPolygon(screen, quadUv, color);
+}
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/render/Renderer2D.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/TrailDrawing.h"
+#include "engine/render/adapters/ModuleDrawing.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+void DrawRenderer2D(const void* target, Painter& painter, const Camera2D& camera) {
+    static_cast<const Renderer2D*>(target)->Draw(painter, camera);
+}
+
+void CollectRenderers(World& world, std::vector<SceneRenderer::WorldItem>& out) {
+    for (Renderer2D* r : world.FindObjectsOfType<Renderer2D>()) {
+        out.push_back({r->sortingLayer, r->sortingOrder, r->GetTransform().Position().z, r, &DrawRenderer2D});
+    }
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(World& world_) : world(world_) {
+    hookId = world.AddPhaseHook(FramePhase::Render, [this] {
+        if (device) {
+            Render();
+        }
+    });
+    AddCollector(&CollectRenderers);
+    AddCollector(&CollectTrails);
+    AddModuleCollectors(*this);
+}
+
+SceneRenderer::~SceneRenderer() {
+    world.RemovePhaseHook(hookId);
+    Attach(nullptr, nullptr);
+}
+
+void SceneRenderer::Attach(RenderDevice* newDevice, FontRasterizer* fonts) {
+    // Textures belong to the device they were made on: drop them before switching.
+    painter.reset();
+    texts.reset();
+    textures.reset();
+    device = newDevice;
+    if (device) {
+        textures = std::make_unique<TextureCache>(*device);
+        if (fonts) {
+            texts = std::make_unique<TextCache>(*device, *fonts);
+        }
+        painter = std::make_unique<Painter>(*device, *textures, texts.get());
+    }
+}
+
+void SceneRenderer::Render() {
+    if (!device) {
+        return;
+    }
+    const Camera2D& camera = world.Service<Camera2D>();
+    device->SetClipRect(std::nullopt);
+    painter->SetClip(std::nullopt);
+    device->Clear(camera.background);
+
+    items.clear();
+    for (const CollectorEntry& c : collectors) {
+        c.fn(world, items);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.sortingLayer != b.sortingLayer) {
+            return a.sortingLayer < b.sortingLayer;
+        }
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder < b.sortingOrder;
+        }
+        return a.z > b.z;
+    });
+    for (const WorldItem& item : items) {
+        item.draw(item.target, *painter, camera);
+    }
+    for (const OverlayEntry& o : overlays) {
+        o.fn(*painter);
+    }
+    painter->Flush();
+    painter->SetClip(std::nullopt);
+    textures->Sweep();
+    if (texts) {
+        texts->EndFrame();
+    }
+    ++frames;
+}
+
+int SceneRenderer::AddCollector(Collector collector) {
+    collectors.push_back({nextId, std::move(collector)});
+    return nextId++;
+}
+
+void SceneRenderer::RemoveCollector(int id) {
+    std::erase_if(collectors, [id](const CollectorEntry& c) { return c.id == id; });
+}
+
+int SceneRenderer::AddOverlay(int order, Overlay overlay) {
+    const auto at = std::upper_bound(overlays.begin(), overlays.end(), order,
+                                     [](int o, const OverlayEntry& e) { return o < e.order; });
+    overlays.insert(at, {nextId, order, std::move(overlay)});
+    return nextId++;
+}
+
+void SceneRenderer::RemoveOverlay(int id) {
+    std::erase_if(overlays, [id](const OverlayEntry& o) { return o.id == id; });
+}
+
+} // namespace engine

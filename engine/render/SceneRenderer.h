@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/object/World.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/FontRasterizer.h"
+#include "engine/render/Painter.h"
+#include "engine/render/RenderDevice.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// Draws a world's frame: the world drawables through the camera, sorted, then the overlays
+/// (UI canvases) in their order. It draws in the Render phase once a device is attached.
+class SceneRenderer final : public WorldService {
+public:
+    /// One thing to draw in the world, found by a collector. `draw` gets `target` back.
+    struct WorldItem {
+        int sortingLayer = 0;
+        int sortingOrder = 0;
+        float z = 0;
+        const void* target = nullptr;
+        void (*draw)(const void* target, Painter& painter, const Camera2D& camera) = nullptr;
+    };
+    /// Adds the world items of one kind of component (trails, skeletons, particles) to `out`.
+    using Collector = std::function<void(World& world, std::vector<WorldItem>& out)>;
+    /// Draws over the world in design pixels (a UI canvas layer).
+    using Overlay = std::function<void(Painter& painter)>;
+
+    explicit SceneRenderer(World& world);
+    ~SceneRenderer() override;
+
+    /// Draws through `device` from now on; null stops drawing. `fonts` may be null (no text).
+    void Attach(RenderDevice* device, FontRasterizer* fonts);
+    bool IsAttached() const { return device != nullptr; }
+
+    /// Draws one frame now (the Render phase calls this by itself).
+    void Render();
+
+    /// Registers a collector; the id removes it.
+    int AddCollector(Collector collector);
+    void RemoveCollector(int id);
+    /// Registers an overlay drawn after the world; lower `order` first.
+    int AddOverlay(int order, Overlay overlay);
+    void RemoveOverlay(int id);
+
+    /// The painter of the attached device (null when none).
+    Painter* GetPainter() { return painter.get(); }
+    /// Frames drawn so far.
+    std::int64_t FramesDrawn() const { return frames; }
+
+private:
+    World& world;
+    int hookId;
+    RenderDevice* device = nullptr;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<TextCache> texts;
+    std::unique_ptr<Painter> painter;
+
+    struct CollectorEntry {
+        int id;
+        Collector fn;
+    };
+    struct OverlayEntry {
+        int id;
+        int order;
+        Overlay fn;
+    };
+    std::vector<CollectorEntry> collectors;
+    std::vector<OverlayEntry> overlays;
+    std::vector<WorldItem> items; // reused each frame
+    int nextId = 1;
+    std::int64_t frames = 0;
+};
+
+} // namespace engine

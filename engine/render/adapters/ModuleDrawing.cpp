@@ -1,0 +1,145 @@
+#include "engine/render/adapters/ModuleDrawing.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/render/SortingGroup.h"
+
+#if LANEFIRE_HAVE_SKELETON
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonComponent.h"
+#endif
+#if LANEFIRE_HAVE_PARTICLES
+#include "engine/particles/ParticleSystem.h"
+#endif
+
+#include <cmath>
+#include <vector>
+
+namespace engine {
+namespace {
+
+[[maybe_unused]] SceneRenderer::WorldItem ItemFor(const Component& c, const void* target,
+                                                  void (*draw)(const void*, Painter&, const Camera2D&)) {
+    const auto* group = c.GetGameObject().GetComponent<SortingGroup>();
+    return {group ? group->sortingLayer : 0, group ? group->sortingOrder : 0, c.GetTransform().Position().z,
+            target, draw};
+}
+
+// Scratch shared by the adapters so drawing does not allocate once warmed up.
+std::vector<RenderVertex>& ScratchVertices() {
+    static std::vector<RenderVertex> v;
+    return v;
+}
+[[maybe_unused]] std::vector<std::uint32_t>& ScratchIndices() {
+    static std::vector<std::uint32_t> i;
+    return i;
+}
+
+#if LANEFIRE_HAVE_PARTICLES
+void AddSoftCircle(Vector2 c, float r, Color color, std::vector<RenderVertex>& v,
+                   std::vector<std::uint32_t>& idx) {
+    constexpr int Segments = 12;
+    const auto base = static_cast<std::uint32_t>(v.size());
+    v.push_back({c, color, {}});
+    for (int i = 0; i < Segments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / Segments;
+        v.push_back({{c.x + std::cos(a) * r, c.y + std::sin(a) * r}, color.WithAlpha(0), {}});
+        idx.insert(idx.end(), {base, base + 1 + static_cast<std::uint32_t>(i),
+                               base + 1 + static_cast<std::uint32_t>((i + 1) % Segments)});
+    }
+}
+
+void AddQuad(const Vector2 (&q)[4], Color color, std::vector<RenderVertex>& v,
+             std::vector<std::uint32_t>& idx) {
+    const auto base = static_cast<std::uint32_t>(v.size());
+    for (const Vector2& p : q) {
+        v.push_back({p, color, {}});
+    }
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void DrawParticles(const void* target, Painter& painter, const Camera2D& camera) {
+    const auto& system = *static_cast<const ParticleSystem*>(target);
+    const Affine2 toScreen = LocalToWorld(system.GetTransform()).Then(camera.WorldToScreenMap());
+    const float k = toScreen.ScaleFactor();
+    auto& v = ScratchVertices();
+    auto& idx = ScratchIndices();
+    v.clear();
+    idx.clear();
+    for (const Particle& p : system.GetParticles()) {
+        const Vector2 c = toScreen.Apply(p.position);
+        const float half = p.size * k / 2;
+        switch (system.shape) {
+        case ParticleShape::SoftCircle:
+            AddSoftCircle(c, half * 1.4f, p.color, v, idx);
+            break;
+        case ParticleShape::Square: {
+            const Vector2 ax = Rotate({half, 0}, -p.rotation);
+            const Vector2 ay{-ax.y, ax.x};
+            const Vector2 q[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+            AddQuad(q, p.color, v, idx);
+            break;
+        }
+        case ParticleShape::Streak: {
+            const Vector2 vel = toScreen.Apply(p.position + p.velocity) - toScreen.Apply(p.position);
+            const float len = vel.Length();
+            const Vector2 dir = len > 1e-4f ? vel / len : Vector2{1, 0};
+            const Vector2 ax = dir * std::max(half * 3, 1.0f);
+            const Vector2 ay = Vector2{-dir.y, dir.x} * std::max(half / 3, 0.5f);
+            const Vector2 q[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+            AddQuad(q, p.color, v, idx);
+            break;
+        }
+        }
+    }
+    painter.Batch(0).AddTriangles(v, idx);
+}
+#endif
+
+#if LANEFIRE_HAVE_SKELETON
+void DrawSkeletonInWorld(const void* target, Painter& painter, const Camera2D& camera) {
+    const auto& skeleton = *static_cast<const SkeletonComponent*>(target);
+    DrawSkeletonMesh(skeleton, painter, LocalToWorld(skeleton.GetTransform()).Then(camera.WorldToScreenMap()),
+                     1);
+}
+#endif
+
+} // namespace
+
+bool DrawSkeletonMesh([[maybe_unused]] const Component& component, [[maybe_unused]] Painter& painter,
+                      [[maybe_unused]] const Affine2& toScreen, [[maybe_unused]] float alpha) {
+#if LANEFIRE_HAVE_SKELETON
+    const auto* skeleton = dynamic_cast<const SkeletonComponent*>(&component);
+    if (!skeleton) {
+        return false;
+    }
+    const Mesh& mesh = skeleton->GetMesh();
+    auto& v = ScratchVertices();
+    v.clear();
+    for (const MeshVertex& m : mesh.vertices) {
+        v.push_back({toScreen.Apply(m.position), m.color.WithAlpha(m.color.a * alpha), {}});
+    }
+    painter.Batch(0).AddTriangles(v, mesh.indices);
+    return true;
+#else
+    return false;
+#endif
+}
+
+void AddModuleCollectors([[maybe_unused]] SceneRenderer& renderer) {
+#if LANEFIRE_HAVE_SKELETON
+    renderer.AddCollector([](World& world, std::vector<SceneRenderer::WorldItem>& out) {
+        for (SkeletonAnimation* s : world.FindObjectsOfType<SkeletonAnimation>()) {
+            out.push_back(ItemFor(*s, static_cast<const SkeletonComponent*>(s), &DrawSkeletonInWorld));
+        }
+    });
+#endif
+#if LANEFIRE_HAVE_PARTICLES
+    renderer.AddCollector([](World& world, std::vector<SceneRenderer::WorldItem>& out) {
+        for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) {
+            out.push_back(ItemFor(*p, p, &DrawParticles));
+        }
+    });
+#endif
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/render/Painter.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+UiRenderer::UiRenderer(World& world_) : world(world_) {
+    overlayId = world.Service<SceneRenderer>().AddOverlay(OverlayOrder, [this](Painter& p) { Draw(p); });
+}
+
+UiRenderer::~UiRenderer() {
+    if (auto* renderer = world.FindService<SceneRenderer>()) {
+        renderer->RemoveOverlay(overlayId);
+    }
+}
+
+void UiRenderer::Draw(Painter& painter) {
+    nodes.clear();
+    CollectUiNodes(world, nodes);
+    for (const UiNode& node : nodes) {
+        if (node.alpha <= 0 || (node.clip && (node.clip->width <= 0 || node.clip->height <= 0))) {
+            continue;
+        }
+        if (node.mesh) {
+            painter.SetClip(node.clip);
+            DrawSkeletonMesh(*node.mesh, painter, node.toScreen, node.alpha);
+            continue;
+        }
+        const RectTransform* rt = node.graphic->GetRectTransform();
+        if (!rt) {
+            continue;
+        }
+        painter.SetClip(node.clip);
+        node.graphic->Draw({painter, node.toScreen, rt->GetRect(), node.alpha});
+    }
+    painter.SetClip(std::nullopt);
+}
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+
+class World;
+
+/// Builds the widget gallery in `world`'s active scene: every UI widget (buttons, slider,
+/// toggles, fills, canvas group, a 1000-item recycling list), vector shapes with gradients and
+/// outlines in the world, and, when those modules are built, two skinned characters and a
+/// particle emitter. It is how a newcomer sees what the engine can draw.
+void BuildGallery(World& world);
+
+} // namespace engine
