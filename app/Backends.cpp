@@ -1,12 +1,79 @@
 #include "app/Backends.h"
 
-namespace lanefire {
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/backend/sdl/audio/SdlAudioDevice.h"
+#include "engine/backend/sdl/video/SdlBackend.h"
+#include "engine/base/Log.h"
+#include "engine/object/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RumbleHaptics.h"
 
-// The SDL backend (engine/backend/sdl) is built here once it exists: it returns its window backend,
-// or its offscreen one when headless, and registers `screenshot` through Backend::RegisterCommands.
+#include <vector>
+
+namespace lanefire {
+namespace {
+
+// The SDL picture and input backend plus sound: a device when playing, or, headless (or with no
+// device), the mixer pulled for exactly one frame's worth of samples per frame so that sound is
+// rendered and measurable without a device.
+class GameBackend final : public engine::Backend {
+public:
+    GameBackend(std::unique_ptr<engine::SdlBackend> video_, bool headless_)
+        : video(std::move(video_)), headless(headless_) {}
+
+    ~GameBackend() override {
+        // The device's callback reads the mixer, which belongs to the world: close it first.
+        device.reset();
+    }
+
+    void Attach(engine::World& world) override {
+        video->AttachTo(world);
+        mixer = &world.Service<engine::AudioMixer>();
+        if (!headless) {
+            device = std::make_unique<engine::SdlAudioDevice>(*mixer);
+            if (!device->IsOpen()) {
+                device.reset();
+            }
+            if (engine::Platform::IsInstalled()) {
+                engine::Platform::Get().SetHaptics(std::make_unique<engine::RumbleHaptics>(video->RumbleFunction()));
+                video->SetPauseCallback([](bool paused) { engine::Platform::Get().Pause().Notify(paused); });
+            }
+        }
+        pulled.assign(static_cast<std::size_t>(framesPerFrame) * 2, 0.0f);
+    }
+
+    bool PollEvents(engine::Input& input) override { return video->PollEvents(input); }
+    void Present() override {
+        if (!device && mixer) {
+            mixer->Render(pulled.data(), framesPerFrame);
+        }
+        video->Present();
+    }
+    void RegisterCommands(engine::ScriptRunner& runner) override { video->RegisterCommands(runner); }
+
+private:
+    static constexpr int framesPerFrame = engine::AudioSampleRate / 60;
+
+    std::unique_ptr<engine::SdlBackend> video;
+    bool headless;
+    engine::AudioMixer* mixer = nullptr;
+    std::unique_ptr<engine::SdlAudioDevice> device;
+    std::vector<float> pulled;
+};
+
+} // namespace
+
 std::unique_ptr<engine::Backend> CreateBackend(const engine::LaunchOptions& options) {
-    (void)options;
-    return nullptr;
+    engine::SdlVideoOptions video;
+    video.headless = options.headless;
+    std::string error;
+    auto sdl = engine::SdlBackend::Create(video, error);
+    if (!sdl) {
+        engine::Log::Error("video: " + error);
+        return nullptr;
+    }
+    return std::make_unique<GameBackend>(std::move(sdl), options.headless);
 }
 
 } // namespace lanefire

@@ -7,6 +7,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
+#include "engine/ui/ClickResolver.h"
 
 #include <chrono>
 #include <iostream>
@@ -41,6 +42,7 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
     app.SetTimeline(timeline);
     engine::ScriptRunner runner(app);
     app.GetBackend().RegisterCommands(runner);
+    runner.SetClickResolver(engine::ResolveUiClick);
     game::Register(app, runner);
 
     if (!options.script.empty()) {
