@@ -1,5 +1,6 @@
 // lanefire: the game, a headless driver for scripts and tests, and the benchmark figures.
 #include "app/Backends.h"
+#include "app/BenchFigures.h"
 #include "app/GameHooks.h"
 #include "engine/app/Application.h"
 #include "engine/app/Bench.h"
@@ -92,7 +93,10 @@ int main(int argc, char** argv) {
     }
 
     if (options.bench) {
-        return engine::RunBench(std::cout, options.dataDir / "bench-scratch");
+        const int code = engine::RunBench(std::cout, options.dataDir / "bench-scratch");
+        std::cout << lanefire::MeasureSoftwareFrame().dump() << '\n'
+                  << lanefire::MeasureMixerBuffer().dump() << '\n';
+        return code;
     }
 
     // The timeline outlives the platform bundle that reads it, and the bundle outlives the game.

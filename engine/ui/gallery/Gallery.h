@@ -10,4 +10,11 @@ class World;
 /// particle emitter. It is how a newcomer sees what the engine can draw.
 void BuildGallery(World& world);
 
+/// Adds `count` falling notes (outlined gradient shapes with trails) over the four lanes, for
+/// measuring a busy match frame on top of the gallery.
+void BuildNoteField(World& world, int count = 60);
+
+/// Moves the note field down a little, as a frame of play would (so trails grow).
+void StepNoteField(World& world);
+
 } // namespace engine

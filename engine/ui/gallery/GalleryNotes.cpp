@@ -1,0 +1,33 @@
+#include "engine/object/World.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/gallery/Gallery.h"
+
+#include <string>
+
+namespace engine {
+
+void BuildNoteField(World& world, int count) {
+    const float lanes[4] = {-1.125f, -0.375f, 0.375f, 1.125f};
+    for (int i = 0; i < count; ++i) {
+        GameObject& note = world.CreateObject("Note" + std::to_string(i));
+        note.GetTransform().SetPosition({lanes[i % 4], 4.5f - 0.125f * static_cast<float>(i), 0});
+        auto& shape = note.AddComponent<ShapeRenderer>();
+        shape.kind = i % 3 ? ShapeRenderer::Kind::RoundedRectangle : ShapeRenderer::Kind::Circle;
+        shape.size = {0.6f, 0.3f};
+        shape.cornerRadius = 0.12f;
+        shape.color = Color::Hex(0xff6b6b);
+        shape.gradient = {Gradient::Direction::Vertical, Color::Hex(0xffb347)};
+        shape.outlineWidth = 0.04f;
+        shape.sortingOrder = 10;
+        note.AddComponent<TrailRenderer>();
+    }
+}
+
+void StepNoteField(World& world) {
+    for (auto* trail : world.FindObjectsOfType<TrailRenderer>()) {
+        trail->GetTransform().SetPosition(trail->GetTransform().Position() - Vector3{0, 0.02f, 0});
+    }
+}
+
+} // namespace engine

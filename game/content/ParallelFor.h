@@ -1,0 +1,30 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace game {
+
+/// Calls `work(i)` for every i in [0, count) on up to `maxThreads` threads (the calling thread
+/// included) and returns when all calls have. Each call must touch only its own output.
+template <class Work> void ParallelFor(std::size_t count, unsigned maxThreads, Work work) {
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads =
+        std::min<std::size_t>({count, std::size_t(maxThreads), std::size_t(hardware)});
+    std::atomic<std::size_t> next{0};
+    auto drain = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            work(i);
+        }
+    };
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        helpers.emplace_back(drain);
+    }
+    drain();
+}
+
+} // namespace game

@@ -1,0 +1,49 @@
+// Start-up cost of the content: the whole shipped catalogue (every chart, score and skeleton),
+// and one chart on its own.
+
+#include "game/content/CatalogueLoader.h"
+#include "game/gameplay/ChartLoader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string AssetsDir = std::string(LANEFIRE_SOURCE_DIR) + "/assets";
+
+void BM_LoadShippedCatalogue(benchmark::State& state) {
+    for (auto _ : state) {
+        game::CatalogueLoadResult result = game::LoadCatalogue(AssetsDir);
+        if (!result) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_LoadShippedCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadLargestChart(benchmark::State& state) {
+    std::string largest;
+    std::uintmax_t size = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetsDir + "/charts", error)) {
+        if (entry.file_size() > size) {
+            size = entry.file_size();
+            largest = entry.path().string();
+        }
+    }
+    std::string text;
+    if (largest.empty() || !game::ReadWholeFile(largest, text)) {
+        state.SkipWithError("no charts under assets/charts");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game::LoadChart(text, "chart.json"));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_LoadLargestChart)->Unit(benchmark::kMicrosecond);
+
+} // namespace

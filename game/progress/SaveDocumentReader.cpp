@@ -1,0 +1,254 @@
+#include "game/progress/SaveDocumentReader.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace game {
+namespace {
+
+// Ordered, because map members are read back in the order the document lists them.
+using Json = nlohmann::ordered_json;
+
+// Thrown inside the reader only, to leave the nested reads at the first fault.
+struct Fault {
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    throw Fault{fmt::format("{}: {}", path, what)};
+}
+
+[[noreturn]] void WrongType(const std::string& path, std::string_view expected, const Json& found) {
+    Fail(path, fmt::format("expected {}, found {}", expected, found.type_name()));
+}
+
+template <class E> constexpr std::string_view Noun() {
+    if constexpr (std::is_same_v<E, Vexa_Gun>) {
+        return "gun";
+    } else if constexpr (std::is_same_v<E, Vexa_Skin>) {
+        return "skin";
+    } else if constexpr (std::is_same_v<E, Vexa_Character>) {
+        return "character";
+    } else if constexpr (std::is_same_v<E, Vexa_DailyQuest>) {
+        return "daily quest";
+    } else if constexpr (std::is_same_v<E, QuestStatus>) {
+        return "quest status";
+    } else if constexpr (std::is_same_v<E, PushNotificationType>) {
+        return "notification type";
+    } else {
+        return "member";
+    }
+}
+
+// A short, printable form of a value for messages: outside text may hold anything.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    for (char c : text.substr(0, 40)) {
+        auto byte = static_cast<unsigned char>(c);
+        shown +=
+            (byte >= 0x20 && byte < 0x7f && c != '"') ? std::string(1, c) : fmt::format("\\x{:02x}", byte);
+    }
+    return text.size() > 40 ? shown + "..." : shown;
+}
+
+// Every reader is declared first, so that each can read any other kind nested in it.
+void Read(const Json& value, const std::string& path, int& out);
+void Read(const Json& value, const std::string& path, bool& out);
+void Read(const Json& value, const std::string& path, float& out);
+void Read(const Json& value, const std::string& path, DateTime& out);
+void Read(const Json& value, const std::string& path, CharacterData& out);
+void Read(const Json& value, const std::string& path, QuestData& out);
+template <NamedEnum E> void Read(const Json& value, const std::string& path, E& out);
+template <class T> void Read(const Json& value, const std::string& path, std::vector<T>& out);
+template <NamedEnum K, class V> void Read(const Json& value, const std::string& path, EnumMap<K, V>& out);
+
+void Read(const Json& value, const std::string& path, int& out) {
+    if (value.is_number_unsigned()) {
+        auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            Fail(path, fmt::format("{} is out of range for a 32-bit integer", number));
+        }
+        out = static_cast<int>(number);
+    } else if (value.is_number_integer()) {
+        auto number = value.get<std::int64_t>();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+            Fail(path, fmt::format("{} is out of range for a 32-bit integer", number));
+        }
+        out = static_cast<int>(number);
+    } else {
+        WrongType(path, "an integer", value);
+    }
+}
+
+void Read(const Json& value, const std::string& path, bool& out) {
+    if (!value.is_boolean()) {
+        WrongType(path, "true or false", value);
+    }
+    out = value.get<bool>();
+}
+
+void Read(const Json& value, const std::string& path, float& out) {
+    if (!value.is_number()) {
+        WrongType(path, "a number", value);
+    }
+    auto number = value.get<double>();
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) {
+        Fail(path, fmt::format("{} is out of range for a 32-bit float", number));
+    }
+    out = static_cast<float>(number);
+}
+
+void Read(const Json& value, const std::string& path, DateTime& out) {
+    if (!value.is_string()) {
+        WrongType(path, "a date text", value);
+    }
+    auto date = DateTime::Parse(value.get_ref<const std::string&>());
+    if (!date) {
+        Fail(path, fmt::format("\"{}\" is not a date of the form yyyy-MM-ddTHH:mm:ss[.fffffff][Z|+hh:mm]",
+                               Shown(value.get_ref<const std::string&>())));
+    }
+    out = *date;
+}
+
+template <NamedEnum E> void Read(const Json& value, const std::string& path, E& out) {
+    int number = 0;
+    Read(value, path, number);
+    if (!IsDefined(static_cast<E>(number))) {
+        Fail(path, fmt::format("{} names no {}", number, Noun<E>()));
+    }
+    out = static_cast<E>(number);
+}
+
+template <class T> void Member(const Json& object, const std::string& prefix, const char* name, T& out) {
+    if (auto it = object.find(name); it != object.end()) {
+        Read(*it, prefix + name, out);
+    }
+}
+
+void Read(const Json& value, const std::string& path, CharacterData& out) {
+    if (!value.is_object()) {
+        WrongType(path, "an object", value);
+    }
+    Member(value, path + ".", "Progress1", out.Progress1);
+    Member(value, path + ".", "Progress2", out.Progress2);
+    Member(value, path + ".", "CurrentSelect", out.CurrentSelect);
+}
+
+void Read(const Json& value, const std::string& path, QuestData& out) {
+    if (!value.is_object()) {
+        WrongType(path, "an object", value);
+    }
+    Member(value, path + ".", "ID", out.ID);
+    Member(value, path + ".", "Progress", out.Progress);
+    Member(value, path + ".", "Status", out.Status);
+}
+
+template <class T> void Read(const Json& value, const std::string& path, std::vector<T>& out) {
+    if (!value.is_array()) {
+        WrongType(path, "a list", value);
+    }
+    std::vector<T> list;
+    list.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        T element{};
+        Read(value[i], fmt::format("{}[{}]", path, i), element);
+        list.push_back(std::move(element));
+    }
+    out = std::move(list);
+}
+
+template <NamedEnum K, class V> void Read(const Json& value, const std::string& path, EnumMap<K, V>& out) {
+    if (!value.is_object()) {
+        WrongType(path, "an object", value);
+    }
+    EnumMap<K, V> map;
+    for (const auto& [name, entry] : value.items()) {
+        std::optional<K> key = FromString<K>(name);
+        if (!key) {
+            Fail(path, fmt::format("\"{}\" names no {}", Shown(name), Noun<K>()));
+        }
+        V read{};
+        Read(entry, fmt::format("{}.{}", path, name), read);
+        map.Add(*key, std::move(read));
+    }
+    out = std::move(map);
+}
+
+GameData ReadRecord(const Json& doc) {
+    GameData d;
+    const std::string top;
+    Member(doc, top, "Gold", d.Gold);
+    Member(doc, top, "ListUnlockSong", d.ListUnlockSong);
+    Member(doc, top, "ListScoreStoryEasy", d.ListScoreStoryEasy);
+    Member(doc, top, "ListScoreStoryNormal", d.ListScoreStoryNormal);
+    Member(doc, top, "ListScoreStoryHard", d.ListScoreStoryHard);
+    Member(doc, top, "ListScoreFreeEasy", d.ListScoreFreeEasy);
+    Member(doc, top, "ListScoreFreeNormal", d.ListScoreFreeNormal);
+    Member(doc, top, "ListScoreFreeHard", d.ListScoreFreeHard);
+    Member(doc, top, "EndlessScore", d.EndlessScore);
+    Member(doc, top, "ListPerfectStoryEasy", d.ListPerfectStoryEasy);
+    Member(doc, top, "ListPerfectStoryNormal", d.ListPerfectStoryNormal);
+    Member(doc, top, "ListPerfectStoryHard", d.ListPerfectStoryHard);
+    Member(doc, top, "ListPerfectFreeEasy", d.ListPerfectFreeEasy);
+    Member(doc, top, "ListPerfectFreeNormal", d.ListPerfectFreeNormal);
+    Member(doc, top, "ListPerfectFreeHard", d.ListPerfectFreeHard);
+    Member(doc, top, "TimeLuckyWheel", d.TimeLuckyWheel);
+    Member(doc, top, "CurrentGun", d.CurrentGun);
+    Member(doc, top, "UnlockedGuns", d.UnlockedGuns);
+    Member(doc, top, "GunAds", d.GunAds);
+    Member(doc, top, "CurrentBF", d.CurrentBF);
+    Member(doc, top, "CurrentGF", d.CurrentGF);
+    Member(doc, top, "UnlockedSkins", d.UnlockedSkins);
+    Member(doc, top, "LifeCount", d.LifeCount);
+    Member(doc, top, "DailyRewardCount", d.DailyRewardCount);
+    Member(doc, top, "TimeClaimDailyReward", d.TimeClaimDailyReward);
+    Member(doc, top, "Music", d.Music);
+    Member(doc, top, "Sound", d.Sound);
+    Member(doc, top, "Haptic", d.Haptic);
+    Member(doc, top, "ShowGun", d.ShowGun);
+    Member(doc, top, "PlayCount", d.PlayCount);
+    Member(doc, top, "IsShowRate", d.IsShowRate);
+    Member(doc, top, "RequestedPN", d.RequestedPN);
+    Member(doc, top, "EnablePN", d.EnablePN);
+    Member(doc, top, "AndroidPNIndexes", d.AndroidPNIndexes);
+    Member(doc, top, "ImpressionInter", d.ImpressionInter);
+    Member(doc, top, "ImpressionReward", d.ImpressionReward);
+    Member(doc, top, "ImpressionBanner", d.ImpressionBanner);
+    Member(doc, top, "TrackedLevelEngagePassed", d.TrackedLevelEngagePassed);
+    Member(doc, top, "TrackedImpdauInter", d.TrackedImpdauInter);
+    Member(doc, top, "TrackedImpdauReward", d.TrackedImpdauReward);
+    Member(doc, top, "TrackedImpdauBanner", d.TrackedImpdauBanner);
+    Member(doc, top, "QuestDatas", d.QuestDatas);
+    Member(doc, top, "CharDatas", d.CharDatas);
+    Member(doc, top, "LastDayLogin", d.LastDayLogin);
+    return d;
+}
+
+} // namespace
+
+SaveDocumentRead ReadSaveDocument(std::string_view text) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return {std::nullopt,
+                fmt::format("the text is not valid JSON (at byte {} of {})", e.byte, text.size())};
+    } catch (const Json::exception& e) {
+        return {std::nullopt, fmt::format("the text is not valid JSON ({})", e.what())};
+    }
+    if (!doc.is_object()) {
+        return {std::nullopt, fmt::format("the document is {}, not an object", doc.type_name())};
+    }
+    try {
+        return {ReadRecord(doc), {}};
+    } catch (const Fault& fault) {
+        return {std::nullopt, fault.message};
+    }
+}
+
+} // namespace game

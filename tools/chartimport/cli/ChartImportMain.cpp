@@ -1,0 +1,10 @@
+#include "tools/chartimport/ChartImporter.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return chartimport::RunChartImport(args, std::cout, std::cerr);
+}
