@@ -1,10 +1,13 @@
-// The widget gallery: opens it in a window, or draws it headless and saves a screenshot.
-//   engine_gallery [--headless] [--frames N] [--screenshot out.png]
+// The widget gallery: opens it in a window, or draws it headless and saves a screenshot; with a
+// script, the automation commands (tap, click, screenshot, dump, …) drive it.
+//   engine_gallery [--headless] [--frames N] [--screenshot out.png] [--script FILE]
 
 #include "engine/app/Application.h"
+#include "engine/app/ScriptRunner.h"
 #include "engine/backend/sdl/video/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/ClickResolver.h"
 #include "engine/ui/gallery/Gallery.h"
 
 #include <cstdio>
@@ -16,6 +19,7 @@ int main(int argc, char** argv) {
     engine::SdlVideoOptions options;
     options.title = "Lanefire widget gallery";
     std::string screenshot;
+    std::string script;
     long frames = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -25,8 +29,12 @@ int main(int argc, char** argv) {
             screenshot = argv[++i];
         } else if (arg == "--frames" && i + 1 < argc) {
             frames = std::strtol(argv[++i], nullptr, 10);
+        } else if (arg == "--script" && i + 1 < argc) {
+            script = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: engine_gallery [--headless] [--frames N] [--screenshot out.png]\n");
+            std::fprintf(
+                stderr,
+                "usage: engine_gallery [--headless] [--frames N] [--screenshot out.png] [--script FILE]\n");
             return 2;
         }
     }
@@ -50,6 +58,21 @@ int main(int argc, char** argv) {
     engine::Application app(std::move(backend), std::move(clock));
     sdl.AttachTo(app.GetWorld());
     engine::BuildGallery(app.GetWorld());
+
+    if (!script.empty()) {
+        engine::ScriptRunner runner(app);
+        sdl.RegisterCommands(runner);
+        runner.SetClickResolver(engine::ResolveUiClick);
+        if (!runner.Load(script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        const engine::ScriptResult result = runner.Run();
+        if (!result.error.empty()) {
+            std::fprintf(stderr, "%s\n", result.error.c_str());
+        }
+        return result.exitCode;
+    }
 
     const int code = app.Run(frames);
     if (!screenshot.empty()) {
