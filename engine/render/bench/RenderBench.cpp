@@ -7,7 +7,6 @@
 #include "engine/backend/sdl/video/SdlVideo.h"
 #include "engine/object/World.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/ui/ScrollList.h"
 #include "engine/ui/gallery/Gallery.h"
 
 #include <benchmark/benchmark.h>
@@ -28,15 +27,7 @@ void BM_SoftwareFullFrame(benchmark::State& state) {
     engine::World world;
     auto& renderer = world.Service<engine::SceneRenderer>();
     renderer.Attach(&video->Device(), &video->Fonts());
-    engine::BuildGallery(world);
-    engine::BuildNoteField(world);
-    for (auto* list : world.FindObjectsOfType<engine::ScrollList>()) {
-        list->SetScrollOffset(12345);
-    }
-    for (int i = 0; i < 30; ++i) { // warm up: text rasterised, trails grown, particles flowing
-        engine::StepNoteField(world);
-        world.Step(1.0 / 60);
-    }
+    engine::BuildBusyFrame(world);
     for (auto _ : state) {
         renderer.Render();
         video->Present(); // the software renderer draws the queued commands here

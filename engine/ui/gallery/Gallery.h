@@ -17,4 +17,8 @@ void BuildNoteField(World& world, int count = 60);
 /// Moves the note field down a little, as a frame of play would (so trails grow).
 void StepNoteField(World& world);
 
+/// The busy frame that drawing is measured on: the gallery, its list scrolled deep, 60 notes with
+/// trails, and 30 warm-up frames (text rasterised, trails grown, particles flowing).
+void BuildBusyFrame(World& world);
+
 } // namespace engine

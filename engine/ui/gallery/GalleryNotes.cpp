@@ -1,6 +1,7 @@
 #include "engine/object/World.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/gallery/Gallery.h"
 
 #include <string>
@@ -27,6 +28,18 @@ void BuildNoteField(World& world, int count) {
 void StepNoteField(World& world) {
     for (auto* trail : world.FindObjectsOfType<TrailRenderer>()) {
         trail->GetTransform().SetPosition(trail->GetTransform().Position() - Vector3{0, 0.02f, 0});
+    }
+}
+
+void BuildBusyFrame(World& world) {
+    BuildGallery(world);
+    BuildNoteField(world);
+    for (auto* list : world.FindObjectsOfType<ScrollList>()) {
+        list->SetScrollOffset(12345);
+    }
+    for (int i = 0; i < 30; ++i) {
+        StepNoteField(world);
+        world.Step(1.0 / 60);
     }
 }
 
