@@ -242,4 +242,15 @@ void ScrollList::Update() {
     Layout();
 }
 
+void ScrollList::OnCloned(const CloneMap& map) {
+    content = map.Remap(content);
+    sourceComponent = map.Remap(sourceComponent);
+    if (sourceIsComponent) {
+        source = dynamic_cast<ScrollListDataSource*>(sourceComponent.Get());
+    }
+    // The original's cells were copied along as children of the content; the clone builds its own.
+    visible.clear();
+    pool.clear();
+}
+
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/object/CloneMap.h"
+
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/ui/PointerHandler.h"
@@ -76,6 +78,9 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
     void OnScroll(float delta) override;
+
+    /// A clone points at its own content and data source and starts without cells.
+    void OnCloned(const CloneMap& map) override;
 
 protected:
     void Awake() override;

@@ -66,4 +66,8 @@ void Selectable::ShowState() {
     }
 }
 
+void Selectable::OnCloned(const CloneMap& map) {
+    targetGraphic = map.Remap(targetGraphic);
+}
+
 } // namespace engine

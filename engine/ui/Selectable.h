@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/object/CloneMap.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/ui/Graphic.h"
@@ -19,6 +20,8 @@ public:
     bool IsInteractable() const;
     /// The graphic that shows the state (default: the first graphic on this object).
     Handle<Graphic> targetGraphic;
+    /// A clone points at its own graphic, not the original's.
+    void OnCloned(const CloneMap& map) override;
     Transition transition = Transition::Tint;
     /// Tint while pressed (default a light grey).
     Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);

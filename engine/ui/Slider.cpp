@@ -65,4 +65,10 @@ void Slider::ShowValue() {
     }
 }
 
+void Slider::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    fillRect = map.Remap(fillRect);
+    handleRect = map.Remap(handleRect);
+}
+
 } // namespace engine

@@ -21,6 +21,7 @@ public:
     Handle<RectTransform> fillRect;
     /// Placed at the value (optional).
     Handle<RectTransform> handleRect;
+    void OnCloned(const CloneMap& map) override;
 
     float GetValue() const { return value; }
     /// Sets the value (clamped to 0..1) and notifies the listeners when it changed.

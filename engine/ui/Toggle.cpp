@@ -23,4 +23,9 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     }
 }
 
+void Toggle::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    checkmark = map.Remap(checkmark);
+}
+
 } // namespace engine

@@ -16,6 +16,7 @@ public:
     UiEvent<bool> onValueChanged;
     /// Shown while on (optional).
     Handle<Graphic> checkmark;
+    void OnCloned(const CloneMap& map) override;
 
     bool IsOn() const { return isOn; }
     /// Sets the state and notifies the listeners when it changed.

@@ -45,6 +45,18 @@ TEST_F(SliderDrag, PressAndDragSetTheValueAndNotify) {
     EXPECT_FLOAT_EQ(slider->handleRect->AnchorMin().x, 1);
 }
 
+TEST_F(SliderDrag, AClonedSliderMovesItsOwnParts) {
+    GameObject& copy = world.Instantiate(slider->GetGameObject(), canvas);
+    auto* clone = copy.GetComponent<Slider>();
+    ASSERT_NE(clone, nullptr);
+    ASSERT_TRUE(clone->fillRect.IsValid());
+    EXPECT_TRUE(clone->fillRect->IsChildOf(copy.GetTransform()));
+    EXPECT_TRUE(clone->handleRect->IsChildOf(copy.GetTransform()));
+    clone->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(clone->fillRect->AnchorMax().x, 0.5f);
+    EXPECT_FLOAT_EQ(slider->fillRect->AnchorMax().x, slider->GetValue());
+}
+
 TEST_F(SliderDrag, SameValueDoesNotNotifyAndLockedSliderDoesNotMove) {
     slider->SetValue(0.5f);
     slider->SetValue(0.5f);

@@ -1,0 +1,43 @@
+#include "game/ui/PopupWarning.h"
+
+#include "game/ui/GUIManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/object/CloneMap.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void PopupWarning::Awake() {
+    UIPanel::Awake();
+    if (!MessageText) {
+        if (engine::Transform* t = GetTransform().Find("Box/MessageText")) {
+            MessageText = t->GetGameObject().GetComponent<engine::Text>();
+        }
+    }
+}
+
+void PopupWarning::OnCloned(const engine::CloneMap& map) {
+    UIPanel::OnCloned(map);
+    MessageText = map.Remap(MessageText);
+}
+
+void PopupWarning::Show(std::string message, float duration) {
+    GUIManager* gui = Singleton<GUIManager>::Instance();
+    auto* panel = gui ? dynamic_cast<PopupWarning*>(gui->NewPanel(UI_PANEL::PopupWarning)) : nullptr;
+    if (!panel) {
+        engine::Log::Error("[PopupWarning] no PopupWarning panel to show \"" + message + "\"");
+        return;
+    }
+    panel->OnAppear(std::move(message), duration);
+}
+
+void PopupWarning::OnAppear(std::string message, float duration) {
+    UIPanel::OnAppear(duration);
+    if (engine::Text* text = MessageText.Get()) {
+        text->SetText(std::move(message));
+    }
+}
+
+} // namespace game

@@ -1,0 +1,24 @@
+#include "game/ui/UIFollowWorld.h"
+
+#include "engine/object/CloneMap.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
+#include "engine/render/Camera2D.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void UIFollowWorld::OnEnable() {
+    myTrans = &GetTransform();
+}
+
+void UIFollowWorld::RegisterTarget() {
+    cam = &GetWorld().Service<engine::Camera2D>();
+}
+
+void UIFollowWorld::OnCloned(const engine::CloneMap& map) {
+    target = map.Remap(target);
+    nameLb = map.Remap(nameLb);
+}
+
+} // namespace game

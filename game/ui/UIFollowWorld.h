@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+class Camera2D;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+/// Keeps a name label over a world object; the game only records its target and camera.
+class UIFollowWorld : public engine::Cloneable<UIFollowWorld> {
+public:
+    engine::Handle<engine::Transform> myTrans;
+    engine::Handle<engine::Transform> target;
+    engine::Handle<engine::Text> nameLb;
+    /// The scene's camera, once RegisterTarget ran.
+    engine::Camera2D* cam = nullptr;
+
+    void RegisterTarget();
+
+    void OnCloned(const engine::CloneMap& map) override;
+
+protected:
+    void OnEnable() override;
+};
+
+} // namespace game
