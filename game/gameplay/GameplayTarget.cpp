@@ -1,0 +1,126 @@
+// The target, the gun beside it and the score effects of the gameplay controller.
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera2D.h"
+#include "engine/tween/Tween.h"
+#include "game/core/Context.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/gameplay/GunController.h"
+#include "game/gameplay/ObjectMove.h"
+#include "game/gameplay/PlayerRecord.h"
+#include "game/gameplay/TextTut.h"
+
+#include <limits>
+
+namespace game {
+
+void GameplayController::OnActiveTarget(bool isActive) {
+    if (GunController* g = gun.Get()) {
+        if (PlayerRecord().ShowGun) {
+            g->GetGameObject().SetActive(isActive);
+            g->Init();
+        } else {
+            g->GetGameObject().SetActive(false);
+        }
+    }
+    GunReposition();
+    if (engine::GameObject* target = objTarget.Get()) {
+        target->SetActive(isActive);
+        if (isActive) {
+            target->GetTransform().SetPosition({0, TargetY, 0});
+        }
+    }
+    if (engine::SkeletonAnimation* flash = skeEffectScore.Get()) {
+        flash->GetGameObject().SetActive(isActive);
+    }
+    GunReposition();
+}
+
+void GameplayController::GunReposition() {
+    GunController* g = gun.Get();
+    engine::GameObject* target = objTarget.Get();
+    if (g && target) {
+        g->GetTransform().SetPosition(target->GetTransform().Position() + engine::Vector3(0.5f, -0.25f, 0));
+    }
+}
+
+void GameplayController::MouseDown() {
+    isMouseDown = true;
+    if (TextTut* tut = objTut.Get()) {
+        tut->SetActive(false);
+    }
+}
+
+void GameplayController::MouseMove() {
+    const engine::Vector2 screen = GetWorld().Service<engine::Input>().PointerPosition();
+    MoveTarget(GetWorld().Service<engine::Camera2D>().ScreenToWorld(screen).x);
+}
+
+void GameplayController::MouseUp() {
+    isMouseDown = false;
+    if (TextTut* tut = objTut.Get()) {
+        tut->SetActive(true);
+    }
+}
+
+void GameplayController::MoveTarget(float x) {
+    if (engine::GameObject* target = objTarget.Get()) {
+        target->GetTransform().SetPosition({x, TargetY, 0});
+    }
+    GunReposition();
+}
+
+float GameplayController::AutoplayTargetX() const {
+    const engine::GameObject* target = objTarget.Get();
+    float bestX = target ? target->GetTransform().Position().x : 0.0f;
+    float lowest = std::numeric_limits<float>::max();
+    for (const engine::Handle<ObjectMove>& handle : lsObjectMove) {
+        const ObjectMove* note = handle.Get();
+        if (!note || !note->IsActiveAndEnabled() || !note->ishit) {
+            continue;
+        }
+        const bool waiting = note->active;
+        const bool holding = !note->active && note->isBonusScore;
+        const engine::Vector3 p = note->GetTransform().Position();
+        if (((waiting && p.y >= ObjectMove::MissY) || holding) && p.y < lowest) {
+            // A hold being held keeps the target until it ends; a waiting note comes next.
+            lowest = holding ? -std::numeric_limits<float>::max() : p.y;
+            bestX = p.x;
+        }
+    }
+    return bestX;
+}
+
+void GameplayController::ActiveEffectScore() {
+    if (engine::SkeletonAnimation* flash = skeEffectScore.Get(); flash && flash->IsInitialized()) {
+        flash->GetAnimationState().SetAnimation(0, "action", false);
+        flash->GetAnimationState().AddAnimation(0, "idle", false, 0);
+    }
+    engine::GameObject* target = objTarget.Get();
+    if (!target) {
+        return;
+    }
+    engine::Transform& t = target->GetTransform();
+    // Ended rather than held, so a punch never resumes over the next one.
+    GetWorld().Service<engine::TweenManager>().Kill(t);
+    t.SetLocalScale({0.55f, 0.55f, 0});
+    engine::Tween::PunchScale(t, {0.25f, 0.25f, 0}, 0.1f, 1, 1);
+}
+
+void GameplayController::OnStartEffectBonus(int lane) {
+    if (lane >= 0 && lane < static_cast<int>(objEffectScore.size())) {
+        if (engine::ParticleSystem* effect = objEffectScore[static_cast<std::size_t>(lane)].Get()) {
+            effect->Play();
+        }
+    }
+}
+
+void GameplayController::OnEnEffectBonus() {
+    for (const auto& handle : objEffectScore) {
+        if (engine::ParticleSystem* effect = handle.Get()) {
+            effect->Stop();
+        }
+    }
+}
+
+} // namespace game

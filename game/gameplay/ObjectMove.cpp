@@ -1,0 +1,179 @@
+#include "game/gameplay/ObjectMove.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/Layers.h"
+#include "game/core/Context.h"
+#include "game/core/EventGlobalManager.h"
+#include "game/core/SimplePool.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/gameplay/GunController.h"
+#include "game/gameplay/MatchHooks.h"
+#include "game/gameplay/ObjectTarget.h"
+
+#include <cmath>
+
+#include "engine/object/CloneMap.h"
+
+namespace game {
+
+void ObjectMove::Awake() {
+    tf = &GetTransform();
+}
+
+void ObjectMove::OnEnable() {
+    tf = &GetTransform();
+}
+
+void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
+    playedSound = false;
+    type = typ;
+    ishit = isHit;
+    isBonusScore = isHit && scale != 0;
+    _time = scale;
+    time = 0;
+    transTarget.Reset();
+    if (isHit) {
+        if (box) {
+            box->SetEnabled(true);
+        }
+        if (img) {
+            const NoteLook& look = spr[static_cast<std::size_t>(std::abs(type) % 4)];
+            img->color = look.color;
+            img->gradient = {engine::Gradient::Direction::Vertical, look.gradientTo};
+            img->outlineColor = look.outline;
+            img->GetTransform().SetLocalRotation(look.rotation);
+        }
+        ShowImage(true);
+        if (transTrail) {
+            transTrail->SetLocalScale({1, scale, 0});
+        }
+        y = PassY - 2 * scale;
+    } else {
+        if (box) {
+            box->SetEnabled(false);
+        }
+        ShowImage(false);
+        if (transTrail) {
+            transTrail->SetLocalScale({0, 0, 0});
+        }
+    }
+    active = true;
+    speedReal = speedMoveDefault * speed;
+}
+
+void ObjectMove::ShowImage(bool visible) {
+    if (img) {
+        img->GetGameObject().SetActive(visible);
+    }
+}
+
+void ObjectMove::Despawn() {
+    SimplePool::Despawn(&GetGameObject());
+}
+
+void ObjectMove::Update() {
+    if (!Context::isPlaying) {
+        return;
+    }
+    engine::Transform& t = GetTransform();
+    const float dt = GetWorld().GetTime().DeltaTime();
+    const engine::Vector2 up = engine::Rotate({0, 1}, t.Rotation());
+    t.SetPosition(t.Position() + engine::Vector3(up * (speedReal * dt)));
+    const float noteY = t.Position().y;
+
+    GameplayController* controller = GameplayController::Instance.Get();
+    const float chartSpeed = controller ? controller->ChartSpeed() : 1.0f;
+    if (noteY < chartSpeed * 1.1f - 3.5f && !playedSound && (ishit || type < 0)) {
+        playedSound = true;
+        if (GunController* gun = GunController::Instance.Get()) {
+            gun->PlaySound();
+        }
+    }
+
+    MatchHooks& screen = MatchHooks::Current();
+    if (noteY < PassY && active) {
+        if (!ishit) {
+            active = false;
+            if (type < 0) {
+                screen.onAddMove(-type, _time);
+            } else {
+                screen.onEnemyHit(type, _time);
+            }
+            Despawn();
+            return;
+        }
+        if (noteY < MissY) {
+            active = false;
+            isBonusScore = false;
+            screen.onMiss();
+            Despawn();
+            return;
+        }
+    }
+
+    if (isBonusScore && !active) {
+        engine::Transform* target = transTarget.Get();
+        const float noteX = t.Position().x;
+        const bool onLane = target && target->GetGameObject().IsActiveInHierarchy() &&
+                            std::abs(target->Position().x - noteX) <= HoldHalfWidth;
+        if (onLane && noteY >= y) {
+            time += dt;
+            if (time > HoldTickSeconds) {
+                time = 0;
+                screen.onAddScore(HoldTickScore);
+                if (GunController* gun = GunController::Instance.Get()) {
+                    gun->Fire();
+                }
+            }
+        } else {
+            isBonusScore = false;
+            Despawn();
+            if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+                hub->OnEndEffectBonus.Dispatch();
+            }
+        }
+    }
+}
+
+void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (other.GetGameObject().layer != engine::Layers::NameToLayer(ObjectTarget::LayerName) || !active) {
+        return;
+    }
+    active = false;
+    MatchHooks& screen = MatchHooks::Current();
+    const engine::Vector3 position = GetTransform().Position();
+    screen.onAddMove(type, _time);
+    screen.onAddScore(position.y >= PerfectFromY ? PerfectScore : GoodScore);
+    if (GunController* gun = GunController::Instance.Get()) {
+        gun->Fire();
+    }
+    if (isBonusScore) {
+        if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+            hub->OnStartEffectBonus.Dispatch(type);
+        }
+        transTarget = &other.GetTransform();
+        time = 0;
+    } else {
+        // The note has done its work: hide it at once so the hit reads as a hit, and give it back
+        // after the short grace the effects expect.
+        ShowImage(false);
+        Context::IECallback(*this, 0.1f, [this] { Despawn(); });
+    }
+    const std::size_t lane = static_cast<std::size_t>(std::abs(type) % 4);
+    if (engine::GameObject* effect = effectArrow[lane].Get()) {
+        SimplePool::Spawn(*effect, position, 0, true);
+    }
+}
+
+void ObjectMove::OnCloned(const engine::CloneMap& map) {
+    img = map.Remap(img);
+    box = map.Remap(box);
+    transTrail = map.Remap(transTrail);
+    for (auto& effect : effectArrow) {
+        effect = map.Remap(effect);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "engine/render/ShapeRenderer.h"
+
+#include <array>
+
+namespace engine {
+class BoxCollider2D;
+class GameObject;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+/// How a note of one lane looks: the fill, its gradient toward the top and the outline.
+struct NoteLook {
+    engine::Color color = engine::Color::White();
+    engine::Color gradientTo = engine::Color::White();
+    engine::Color outline = engine::Color::Black();
+    /// Rotation of the arrow drawing, degrees counter-clockwise (0 points up).
+    float rotation = 0;
+};
+
+/// A falling note, taken from the object pool by the gameplay controller and released at the
+/// top of its lane. Player notes are visible, touch the target and score; opponent notes are
+/// invisible and make a character sing as they pass the target line.
+class ObjectMove : public engine::Cloneable<ObjectMove> {
+public:
+    /// Heights of the note's life, in world units.
+    static constexpr float PerfectFromY = -3.6f; ///< contact at or above: 500, below: 250
+    static constexpr float PassY = -3.5f;        ///< opponent notes sing below it
+    static constexpr float MissY = -4.5f;        ///< player notes untouched below it are missed
+    static constexpr float HoldHalfWidth = 0.5f; ///< the target must stay this close to hold
+    static constexpr float HoldTickSeconds = 0.1f;
+    static constexpr int PerfectScore = 500;
+    static constexpr int GoodScore = 250;
+    static constexpr int HoldTickScore = 30;
+
+    /// The note image per lane (index 0-3).
+    std::array<NoteLook, 4> spr;
+    /// Shows the note image.
+    engine::Handle<engine::ShapeRenderer> img;
+    /// Base movement per second along the note's own vertical axis; negative so the note falls
+    /// (default -5, the magnitude the charts are timed with).
+    float speedMoveDefault = -5.0f;
+    /// Trigger collider, enabled only for player notes.
+    engine::Handle<engine::BoxCollider2D> box;
+    /// The hold trail; its vertical scale is the hold length in beats.
+    engine::Handle<engine::Transform> transTrail;
+    /// Hit effect template per lane (index 0-3), taken from the object pool on a hit.
+    std::array<engine::Handle<engine::GameObject>, 4> effectArrow;
+
+    float speedReal = 0;
+    engine::Handle<engine::Transform> tf;
+    /// Lane value from the scheduler: 0-3, or -1..-3 for notes that move the player's character.
+    int type = 0;
+    /// A player note.
+    bool ishit = false;
+    /// The note can still be hit, missed or sung.
+    bool active = false;
+    /// A player hold note from arming until its hold ends or it is missed.
+    bool isBonusScore = false;
+    /// For a player note: the y below which the hold stops scoring.
+    float y = 0;
+    /// Seconds since the last hold tick.
+    float time = 0;
+    /// Hold length in beats (0 for a tap).
+    float _time = 0;
+    /// The target that holds this note.
+    engine::Handle<engine::Transform> transTarget;
+    bool playedSound = false;
+
+    /// Arms a note just taken from the pool and placed at its lane's release point: `typ` the
+    /// lane value, `scale` the hold length in beats, `speed` the chart's speed factor, `isHit`
+    /// a player note.
+    void SetActive(int typ, float scale, float speed, bool isHit);
+
+    /// Points the references at the clone's own parts.
+    void OnCloned(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+private:
+    void Despawn();
+    void ShowImage(bool visible);
+};
+
+} // namespace game

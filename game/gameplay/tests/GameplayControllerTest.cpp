@@ -1,0 +1,155 @@
+#include "game/gameplay/tests/MatchFixture.h"
+
+#include "game/content/ConfigManager.h"
+
+namespace game::testing {
+namespace {
+
+class GameplayControllerTest : public MatchFixture {};
+
+// Releases, frame by frame after GO: at most one note a frame, in listed order, empty sections
+// cost one frame each, notes of equal time go out on consecutive frames.
+TEST_F(GameplayControllerTest, ReleasesOneNoteAFrameInOrderAndSkipsEmptySections) {
+    BuildCatalogue({Chart({Section(true, {}), Section(true, {{0.0f, 0, 0}, {0.0f, 3, 0}}), Section(true, {}),
+                           Section(false, {{0.0f, 5, 0}})})});
+    StartAndRunToGo();
+    const std::int64_t go = Frame();
+    std::vector<std::pair<std::int64_t, float>> releases; // frame, lane x of the newest note
+    int seen = 0;
+    for (int i = 0; i < 10; ++i) {
+        Step();
+        if (LiveNotes() > seen) {
+            seen = LiveNotes();
+            releases.emplace_back(Frame() - go, controller->lsObjectMove.back()->GetTransform().Position().x);
+        }
+    }
+    // Frame 1 skips the empty section, 2 and 3 release the two equal notes, 4 skips, 5 releases.
+    ASSERT_EQ(releases.size(), 3u);
+    EXPECT_EQ(releases[0], (std::pair<std::int64_t, float>{2, -1.125f}));
+    EXPECT_EQ(releases[1], (std::pair<std::int64_t, float>{3, 1.125f}));
+    EXPECT_EQ(releases[2], (std::pair<std::int64_t, float>{5, -0.375f}));
+    // pos 5 in a section the opponent owns is a player note in lane 1.
+    EXPECT_TRUE(controller->lsObjectMove.back()->ishit);
+    EXPECT_EQ(log.maxScores, std::vector<int>{3});
+}
+
+TEST_F(GameplayControllerTest, CountdownStepsComeOneBeatApartAndGoStartsThePlay) {
+    BuildCatalogue({Chart({Section(true, {{5.0f, 1, 0}})})});
+    const std::int64_t start = Frame();
+    StartAndRunToGo();
+    ASSERT_EQ(log.countdown.size(), 4u);
+    for (int step = 0; step < 4; ++step) {
+        EXPECT_EQ(log.countdown[static_cast<std::size_t>(step)].first, step);
+        // A 0.5 s beat at 60 frames a second: 30 frames, the first after one beat.
+        EXPECT_NEAR(static_cast<double>(log.countdown[static_cast<std::size_t>(step)].second - start),
+                    30.0 * (step + 1), 1.0);
+    }
+    EXPECT_TRUE(Context::isPlaying);
+    EXPECT_FLOAT_EQ(controller->timeDelay, 2 / 1.15f);
+    EXPECT_EQ(Target().GetTransform().Position(), (engine::Vector3{0, -3, 0}));
+}
+
+// endTime ends the chart at the first frame past it whatever remains; the win follows 2.5 s later.
+TEST_F(GameplayControllerTest, EndTimeEndsTheChartAndTheWinFollowsTwoAndAHalfSecondsLater) {
+    BuildCatalogue({Chart({Section(true, {{0.2f, 1, 0}, {0.9f, 2, 0}, {5.0f, 3, 0}})}, 0.5f)});
+    StartAndRunToGo();
+    std::int64_t ended = -1;
+    for (int i = 0; i < 400 && log.winFrames.empty(); ++i) {
+        Step();
+        if (ended < 0 && !controller->enable) {
+            ended = Frame();
+            EXPECT_GT(controller->time, 0.5f);
+            EXPECT_LT(controller->time, 0.5f + 1.5f / 60);
+        }
+    }
+    ASSERT_EQ(log.winFrames.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(log.winFrames[0] - ended), 150.0, 1.0);
+    EXPECT_EQ(controller->index2, 1) << "only the note before endTime was released";
+    EXPECT_FALSE(Context::isPlaying);
+}
+
+TEST_F(GameplayControllerTest, AChartOfEmptySectionsEndsOneFramePerSectionAfterGo) {
+    BuildCatalogue({Chart({Section(true, {}), Section(false, {}), Section(true, {})})});
+    StartAndRunToGo();
+    const std::int64_t go = Frame();
+    while (controller->enable) {
+        Step();
+    }
+    EXPECT_EQ(Frame() - go, 4);
+}
+
+// A story week plays its songs back to back; only the last one's end schedules the win, and
+// the maximum hit count covers the whole week.
+TEST_F(GameplayControllerTest, StoryWeekGoesOnToTheNextSongAndWinsAfterTheLast) {
+    BuildCatalogue({Chart({Section(true, {{0.1f, 0, 0}, {0.2f, 1, 0}})}),
+                    Chart({Section(true, {{0.1f, 2, 0}}), Section(false, {{0.1f, 4, 0}, {0.2f, 6, 0}})})},
+                   {{Vexa_Song::Tutorial, Vexa_Song::StreetlightHum}});
+    Context::modePlay = MODE_PLAY::STORY_MODE;
+    StartAndRunToGo();
+    EXPECT_EQ(log.maxScores, std::vector<int>{5});
+    for (int i = 0; i < 900 && log.winFrames.empty(); ++i) {
+        Step();
+    }
+    ASSERT_EQ(log.winFrames.size(), 1u);
+    EXPECT_EQ(Context::selectedSong, Vexa_Song::StreetlightHum);
+    EXPECT_EQ(log.countdown.size(), 8u) << "a second countdown before the second song";
+    EXPECT_EQ(log.enemyChanges, 1) << "the second song has another opponent";
+}
+
+// Pausing (not playing, time scale 0) freezes the match clock and the notes in flight.
+TEST_F(GameplayControllerTest, PauseFreezesTheClockAndTheNotes) {
+    BuildCatalogue({Chart({Section(true, {{0.0f, 1, 0}, {3.0f, 2, 0}})})});
+    StartAndRunToGo();
+    Step(10);
+    ASSERT_EQ(LiveNotes(), 1);
+    const float clock = controller->time;
+    const float noteY = controller->lsObjectMove[0]->GetTransform().Position().y;
+    Context::isPlaying = false;
+    world->GetTime().SetTimeScale(0);
+    Step(30);
+    EXPECT_EQ(controller->time, clock);
+    EXPECT_EQ(controller->lsObjectMove[0]->GetTransform().Position().y, noteY);
+    Context::isPlaying = true;
+    world->GetTime().SetTimeScale(1);
+    Step(1);
+    EXPECT_GT(controller->time, clock);
+    EXPECT_LT(controller->lsObjectMove[0]->GetTransform().Position().y, noteY);
+}
+
+// A loss gives the notes in flight back; continue resumes 1 s later from the next note.
+TEST_F(GameplayControllerTest, ContinueAfterALossResumesFromTheNextNote) {
+    BuildCatalogue({Chart({Section(true, {{0.0f, 1, 0}, {0.1f, 2, 0}, {0.2f, 3, 0}})})});
+    StartAndRunToGo();
+    Step(3);
+    ASSERT_EQ(LiveNotes(), 1);
+    EventGlobalManager::Instance()->OnEndPlay.Dispatch(true);
+    EXPECT_EQ(LiveNotes(), 0);
+    EXPECT_FALSE(Context::isPlaying);
+    EventGlobalManager::Instance()->OnContinue.Dispatch();
+    Step(59);
+    EXPECT_FALSE(controller->enable);
+    Step(2);
+    EXPECT_TRUE(controller->enable);
+    for (int i = 0; i < 10 && LiveNotes() == 0; ++i) {
+        Step();
+    }
+    EXPECT_EQ(LiveNotes(), 1);
+    EXPECT_FLOAT_EQ(controller->lsObjectMove.back()->GetTransform().Position().x, 0.375f);
+}
+
+TEST_F(GameplayControllerTest, AutoplayMovesTheTargetUnderTheLowestPlayerNote) {
+    BuildCatalogue({Chart({Section(true, {{0.0f, 3, 0}, {0.0f, 5, 0}, {0.3f, 0, 0}})})});
+    controller->SetAutoplay(true);
+    StartAndRunToGo();
+    Step(4);
+    // The opponent note (pos 5) is not followed; the first player note is lane 3.
+    EXPECT_FLOAT_EQ(Target().GetTransform().Position().x, 1.125f);
+    for (int i = 0; i < 300 && log.moves.size() < 2; ++i) {
+        Step();
+    }
+    EXPECT_EQ(log.misses, 0);
+    EXPECT_EQ(log.scores, (std::vector<int>{500, 500}));
+}
+
+} // namespace
+} // namespace game::testing

@@ -1,0 +1,47 @@
+#include "game/gameplay/tests/MatchFixture.h"
+
+#include "engine/physics2d/Layers.h"
+#include "engine/ui/prefab/Prefab.h"
+#include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/GunController.h"
+#include "game/gameplay/NoteGeometry.h"
+#include "game/gameplay/ObjectPerfect.h"
+#include "game/gameplay/TextTut.h"
+
+#include <string>
+
+namespace game::testing {
+namespace {
+
+std::string AssetsDir() {
+    return std::string(LANEFIRE_SOURCE_DIR) + "/assets";
+}
+
+class StagePrefabTest : public MatchFixture {};
+
+// The shipped world prefabs load, and what the charts are timed with holds for the note template.
+TEST_F(StagePrefabTest, ShippedPrefabsLoadAndWireTheStage) {
+    for (const char* path :
+         {"prefabs/Stage.json", "prefabs/ObjectPerfect.json", "prefabs/AudioAssistant.json"}) {
+        const engine::PrefabLoadResult loaded = engine::LoadPrefab(path, AssetsDir());
+        EXPECT_TRUE(loaded) << loaded.error;
+    }
+    const engine::PrefabLoadResult stage = engine::LoadPrefab("prefabs/Stage.json", AssetsDir());
+    ASSERT_TRUE(stage) << stage.error;
+    engine::GameObject& root = engine::Instantiate(*stage.prefab, *world);
+    auto* c = root.GetComponent<GameplayController>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->noteTemplate && c->objTarget && c->skeEffectScore && c->objTut && c->gun &&
+                c->stageBackground);
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+        EXPECT_TRUE(c->objEffectScore[lane]) << lane;
+        EXPECT_TRUE(c->noteTemplate->effectArrow[lane]) << "the note template takes the stage's hit effects";
+    }
+    EXPECT_FLOAT_EQ(std::abs(c->noteTemplate->speedMoveDefault), NoteGeometry::SpeedMoveDefault);
+    EXPECT_LT(c->noteTemplate->speedMoveDefault, 0) << "notes fall along their own vertical axis";
+    EXPECT_EQ(c->objTarget->layer, engine::Layers::NameToLayer(ObjectTarget::LayerName));
+    EXPECT_TRUE(c->gun->anim && c->gun->Crosshair && c->gun->muzzleFlash);
+}
+
+} // namespace
+} // namespace game::testing
