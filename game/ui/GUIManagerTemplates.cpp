@@ -3,6 +3,8 @@
 #include "game/ui/UIPanel.h"
 
 #include "engine/object/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/prefab/Prefab.h"
 
 #include <algorithm>
@@ -14,8 +16,10 @@ std::string GUIManager::LoadTemplates(const std::string& assetsDir) {
     EnsureCanvases();
     engine::World& world = GetWorld();
     if (!templateHolder) {
-        // Inactive, so templates never wake: only their copies do.
-        engine::GameObject& holder = world.CreateObject("PanelTemplates", &GetTransform());
+        // Inactive, so templates never wake: only their copies do. Full-screen like the layers, so
+        // that a template's edge-anchored parts are placed as they will be on its layer.
+        engine::GameObject& holder = engine::CreateUiObject(world, "PanelTemplates", &Root->GetTransform(),
+                                                            engine::UiPlacement::Fill());
         holder.SetActive(false);
         templateHolder = &holder.GetTransform();
     }

@@ -2,9 +2,13 @@
 
 #include "GuiTestWorld.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "game/ui/UILabel.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace game::testing {
@@ -149,4 +153,35 @@ TEST_F(GuiTest, ProgressAnimFillsInOneSecond) {
 }
 
 } // namespace
+} // namespace game::testing
+
+namespace game::testing {
+
+// Templates loaded from files are made full-screen like the layers, so a part anchored to an edge
+// of its panel sits at that edge of the screen in the copy.
+TEST_F(GuiTest, LoadedTemplatesKeepEdgeAnchoredPartsAtTheEdge) {
+    const auto dir = std::filesystem::temp_directory_path() / "lanefire-gui-templates";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "panels");
+    std::ofstream(dir / "panels" / "PopupPause.json") << R"({"name": "PopupPause",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        "components": [{"type": "TestPanel", "id": "PopupPause"}],
+        "children": [{"name": "TopBar", "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                      "pivot": [0.5, 1], "position": [0, 0], "size": [200, 50]}}]})";
+    engine::PrefabRegistry::Global().Register<TestPanel>(
+        "TestPanel", [](TestPanel& c, const engine::PrefabFields& f) { ReadEnum(f, "id", c.id); });
+    ASSERT_EQ(gui->LoadTemplates(dir.string()), "");
+    UIPanel* shown = TestPanel::Show(UI_PANEL::PopupPause);
+    ASSERT_NE(shown, nullptr);
+    engine::Transform* bar = shown->GetTransform().Find("TopBar");
+    ASSERT_NE(bar, nullptr);
+    // The bar hangs from the top edge of the popup layer, which covers the screen.
+    auto* layer = dynamic_cast<engine::RectTransform*>(gui->LayerPopup.Get());
+    ASSERT_NE(layer, nullptr);
+    const engine::Rect r = layer->GetRect();
+    EXPECT_GT(r.height, 900);
+    EXPECT_NEAR(bar->Position().y, layer->TransformPoint({0, r.y + r.height, 0}).y, 0.5);
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace game::testing
