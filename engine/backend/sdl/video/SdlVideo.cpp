@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DesignSpace.h"
+#include "engine/render/raster/SoftwareRasterDevice.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,14 +15,12 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
     std::unique_ptr<SdlVideo> video(new SdlVideo());
     video->headless = options.headless;
     if (options.headless) {
-        // The software renderer on a plain surface needs no video driver at all.
-        video->surface = SDL_CreateRGBSurfaceWithFormat(
-            0, static_cast<int>(DesignWidth), static_cast<int>(DesignHeight), 32, SDL_PIXELFORMAT_RGBA32);
-        video->renderer = video->surface ? SDL_CreateSoftwareRenderer(video->surface) : nullptr;
-        if (!video->renderer) {
-            error = std::string("cannot make the offscreen renderer: ") + SDL_GetError();
-            return nullptr;
-        }
+        // Our own rasterizer: it needs no video driver, and SDL's software triangles are too slow
+        // for a frame budget.
+        auto raster = std::make_unique<SoftwareRasterDevice>(static_cast<int>(DesignWidth),
+                                                             static_cast<int>(DesignHeight));
+        video->rasterDevice = raster.get();
+        video->device = std::move(raster);
         video->layout = Letterbox::Fit(DesignWidth, DesignHeight, DesignWidth, DesignHeight);
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -54,7 +53,11 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
                       (video->vsync ? " with vsync" : " without vsync"));
         }
     }
-    video->device = std::make_unique<SdlRenderDevice>(video->renderer);
+    if (!options.headless) {
+        auto gpu = std::make_unique<SdlRenderDevice>(video->renderer);
+        video->gpuDevice = gpu.get();
+        video->device = std::move(gpu);
+    }
     video->fonts = std::make_unique<SdlFontRasterizer>();
     video->Relayout();
     return video;
@@ -69,9 +72,6 @@ SdlVideo::~SdlVideo() {
     if (renderer) {
         SDL_DestroyRenderer(renderer);
     }
-    if (surface) {
-        SDL_FreeSurface(surface);
-    }
     if (window) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -80,7 +80,7 @@ SdlVideo::~SdlVideo() {
 
 void SdlVideo::Relayout() {
     if (headless) {
-        device->SetScale(1);
+        rasterDevice->SetScale(1);
         return;
     }
     int w = 0;
@@ -103,7 +103,7 @@ void SdlVideo::Relayout() {
             Log::Error(std::string("video: cannot make the frame target: ") + SDL_GetError());
         }
     }
-    device->SetScale(static_cast<float>(tw) / DesignWidth);
+    gpuDevice->SetScale(static_cast<float>(tw) / DesignWidth);
     SDL_SetRenderTarget(renderer, target);
 }
 
@@ -134,8 +134,7 @@ void SdlVideo::ToggleFullscreen() {
 
 void SdlVideo::Present() {
     if (headless) {
-        SDL_RenderFlush(renderer); // the software renderer draws what was queued now
-        return;
+        return; // drawn already
     }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -169,8 +168,14 @@ void SdlVideo::Pace() {
 
 SDL_Surface* SdlVideo::CaptureSurface(std::string& error) {
     if (headless) {
-        SDL_RenderFlush(renderer); // drawing is queued until flushed
-        return SDL_DuplicateSurface(surface);
+        // A view of the frame, which stays alive with the device; freeing it leaves the pixels.
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(rasterDevice->Bytes()), rasterDevice->Width(), rasterDevice->Height(),
+            32, rasterDevice->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!view) {
+            error = std::string("cannot make a screenshot surface: ") + SDL_GetError();
+        }
+        return view;
     }
     int w = 0;
     int h = 0;
@@ -203,6 +208,9 @@ bool SdlVideo::Screenshot(const std::string& path, std::string& error) {
 }
 
 std::optional<Bitmap> SdlVideo::ReadFrame() {
+    if (headless) {
+        return rasterDevice->ReadFrame();
+    }
     std::string error;
     SDL_Surface* shot = CaptureSurface(error);
     if (!shot) {

@@ -16,9 +16,11 @@ struct SDL_Texture;
 
 namespace engine {
 
+class SoftwareRasterDevice;
+
 /// How to open the video output.
 struct SdlVideoOptions {
-    /// No window: draw with the software renderer into an offscreen 540×960 surface.
+    /// No window: draw on the CPU (SoftwareRasterDevice) into an offscreen 540×960 frame.
     bool headless = false;
     std::string title = "Lanefire";
     /// Window size in screen points (default the design size).
@@ -27,7 +29,7 @@ struct SdlVideoOptions {
     bool vsync = true;
 };
 
-/// The picture side of the SDL backend: a resizable, high-DPI window (or an offscreen surface)
+/// The picture side of the SDL backend: a resizable, high-DPI window (or an offscreen frame)
 /// that shows the 540×960 design space scaled to fit and letterboxed. Frames are drawn into a
 /// target of the design space's size on screen, so a screenshot can be taken at any time.
 class SdlVideo {
@@ -68,9 +70,10 @@ private:
     bool headless = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr; // headless target
-    SDL_Texture* target = nullptr;  // windowed target, the size of the viewport
-    std::unique_ptr<SdlRenderDevice> device;
+    SDL_Texture* target = nullptr; // windowed target, the size of the viewport
+    std::unique_ptr<RenderDevice> device;
+    SdlRenderDevice* gpuDevice = nullptr;         // windowed: the device, over `renderer`
+    SoftwareRasterDevice* rasterDevice = nullptr; // headless: the device, holding the frame
     std::unique_ptr<SdlFontRasterizer> fonts;
     Letterbox layout;
     bool vsync = false;

@@ -1,0 +1,181 @@
+#include "engine/render/raster/SpanShading.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::raster {
+namespace {
+
+constexpr float FixedOne = 65536.0f;
+
+/// A plane's value at the centre of the span's first pixel and its step per pixel, in 16.16 fixed
+/// point. Both ends are clamped to the corners' range and the step is truncated toward zero, so
+/// every value along the span stays in range.
+struct Stepper {
+    std::int32_t value = 0;
+    std::int32_t step = 0;
+};
+
+Stepper Span(const AttributePlane& p, float cy, float cx0, int n, float inverseLast, float bias) {
+    const float base = p.atRef + p.ddy * cy;
+    const float s = std::clamp(base + p.ddx * cx0, p.min, p.max);
+    const float e = std::clamp(base + p.ddx * (cx0 + static_cast<float>(n - 1)), p.min, p.max);
+    Stepper out;
+    out.value = static_cast<std::int32_t>(s * FixedOne + bias);
+    out.step = static_cast<std::int32_t>((e - s) * inverseLast);
+    return out;
+}
+
+/// 65536 / (n − 1): the step per pixel of a unit change over the span (0 for one pixel).
+float InverseLast(int n) {
+    return n > 1 ? FixedOne / static_cast<float>(n - 1) : 0;
+}
+
+/// Four colour steppers, rounded so that >> 16 gives the nearest 0..255 step.
+struct ColorSteppers {
+    Stepper r, g, b, a;
+
+    ColorSteppers(const TriangleShading& s, float cy, float cx0, int n, float inv)
+        : r(Span(s.planes[0], cy, cx0, n, inv, 0.5f * FixedOne)),
+          g(Span(s.planes[1], cy, cx0, n, inv, 0.5f * FixedOne)),
+          b(Span(s.planes[2], cy, cx0, n, inv, 0.5f * FixedOne)),
+          a(Span(s.planes[3], cy, cx0, n, inv, 0.5f * FixedOne)) {}
+
+    Pixel Current() const {
+        return PackPixel(static_cast<std::uint32_t>(r.value >> 16), static_cast<std::uint32_t>(g.value >> 16),
+                         static_cast<std::uint32_t>(b.value >> 16),
+                         static_cast<std::uint32_t>(a.value >> 16));
+    }
+    void Advance() {
+        r.value += r.step;
+        g.value += g.step;
+        b.value += b.step;
+        a.value += a.step;
+    }
+};
+
+/// One translucent colour over a run: the widest fill of a frame (panels, shadows, veils), so four
+/// pixels at a time where SSE2 is there, with the same rounding as BlendOver.
+void FlatBlendSpan(Pixel* out, int n, Pixel color) {
+    const std::uint32_t a = AlphaOf(color);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color | 0xff000000u)), zero);
+    const __m128i srcTimesA =
+        _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(a))), _mm_set1_epi16(128));
+    const __m128i inverseA = _mm_set1_epi16(static_cast<short>(255 - a));
+    auto blend = [&](__m128i d) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, inverseA), srcTimesA);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(out + i);
+        const __m128i d = _mm_loadu_si128(p);
+        _mm_storeu_si128(
+            p, _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)), blend(_mm_unpackhi_epi8(d, zero))));
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = BlendOver(out[i], color, a);
+    }
+}
+
+void GouraudSpan(const TriangleShading& s, Pixel* out, int n, float cy, float cx0) {
+    ColorSteppers c(s, cy, cx0, n, InverseLast(n));
+    for (int i = 0; i < n; ++i) {
+        out[i] = BlendOver(out[i], c.Current());
+        c.Advance();
+    }
+}
+
+/// Texels read one to one (the sample is at a texel's centre): the span's run of one texture row,
+/// clamped at its edges.
+template <bool FlatWhite>
+void AlignedTextureSpan(const TriangleShading& s, Pixel* out, int n, float cy, float cx0) {
+    const RasterImage& tex = *s.texture;
+    const AttributePlane& pu = s.planes[4];
+    const AttributePlane& pv = s.planes[5];
+    const int iu = FloorToInt(pu.atRef + pu.ddx * cx0 + pu.ddy * cy);
+    const int iv = FloorToInt(pv.atRef + pv.ddx * cx0 + pv.ddy * cy);
+    const Pixel* texRow = tex.Row(std::clamp(iv, 0, tex.height - 1));
+    const bool inside = iu >= 0 && iu + n <= tex.width;
+    for (int i = 0; i < n; ++i) {
+        Pixel t = texRow[inside ? iu + i : std::clamp(iu + i, 0, tex.width - 1)];
+        if constexpr (!FlatWhite) {
+            t = Modulate(t, s.flat);
+        }
+        out[i] = BlendOver(out[i], t);
+    }
+}
+
+void TexturedSpan(const TriangleShading& s, Pixel* out, int n, float cy, float cx0) {
+    const RasterImage& tex = *s.texture;
+    const int maxX = tex.width - 1;
+    const int maxY = tex.height - 1;
+    // Bilinear between the four texels around each sample; texel centres are at +0.5.
+    const float inv = InverseLast(n);
+    Stepper u = Span(s.planes[4], cy, cx0, n, inv, -0.5f * FixedOne);
+    Stepper v = Span(s.planes[5], cy, cx0, n, inv, -0.5f * FixedOne);
+    ColorSteppers c(s, cy, cx0, n, inv);
+    for (int i = 0; i < n; ++i) {
+        const int fx = u.value >> 16;
+        const int fy = v.value >> 16;
+        const auto wx = static_cast<std::uint32_t>((u.value >> 8) & 0xff);
+        const auto wy = static_cast<std::uint32_t>((v.value >> 8) & 0xff);
+        const int x0 = std::clamp(fx, 0, maxX);
+        const int x1 = std::clamp(fx + 1, 0, maxX);
+        const Pixel* r0 = tex.Row(std::clamp(fy, 0, maxY));
+        const Pixel* r1 = tex.Row(std::clamp(fy + 1, 0, maxY));
+        Pixel t = Lerp(Lerp(r0[x0], r0[x1], wx), Lerp(r1[x0], r1[x1], wx), wy);
+        if (s.flatColor) {
+            if (s.flat != 0xffffffffu) {
+                t = Modulate(t, s.flat);
+            }
+        } else {
+            t = Modulate(t, c.Current());
+            c.Advance();
+        }
+        out[i] = BlendOver(out[i], t);
+        u.value += u.step;
+        v.value += v.step;
+    }
+}
+
+} // namespace
+
+void ShadeSpan(const TriangleShading& s, Pixel* row, int y, int x0, int x1) {
+    const int n = x1 - x0;
+    Pixel* out = row + x0;
+    // Planes are sampled at pixel centres, relative to the triangle's reference point.
+    const float cy = static_cast<float>(y) + 0.5f - s.refY;
+    const float cx0 = static_cast<float>(x0) + 0.5f - s.refX;
+    switch (s.kind) {
+    case TriangleShading::Kind::FlatOpaque:
+        std::fill(out, out + n, s.flat);
+        break;
+    case TriangleShading::Kind::FlatBlend:
+        FlatBlendSpan(out, n, s.flat);
+        break;
+    case TriangleShading::Kind::Gouraud:
+        GouraudSpan(s, out, n, cy, cx0);
+        break;
+    case TriangleShading::Kind::Textured:
+        if (s.texelAligned && s.flatColor) {
+            if (s.flat == 0xffffffffu) {
+                AlignedTextureSpan<true>(s, out, n, cy, cx0);
+            } else {
+                AlignedTextureSpan<false>(s, out, n, cy, cx0);
+            }
+        } else {
+            TexturedSpan(s, out, n, cy, cx0);
+        }
+        break;
+    }
+}
+
+} // namespace engine::raster

@@ -1,0 +1,311 @@
+// Coverage, shading and blending of single triangles and meshes on small targets.
+
+#include "engine/render/raster/TriangleRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine::raster {
+namespace {
+
+constexpr Pixel Black = PackPixel(0, 0, 0, 255);
+constexpr Pixel White = PackPixel(255, 255, 255, 255);
+constexpr Pixel HalfWhite = PackPixel(255, 255, 255, 128);
+// HalfWhite once over Black.
+constexpr Pixel OnceOverBlack = PackPixel(128, 128, 128, 255);
+
+RasterVertex At(float x, float y, Pixel color = White, float u = 0, float v = 0) {
+    return {x, y, color, u, v};
+}
+
+PixelBox Whole(const RasterImage& image) {
+    return {0, 0, image.width, image.height};
+}
+
+/// The frame as rows of '#' (changed from `background`) and '.', for readable failures.
+std::string Coverage(const RasterImage& image, Pixel background) {
+    std::string out;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            out += image.At(x, y) == background ? '.' : '#';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+struct CoverageCase {
+    const char* name;
+    RasterVertex a, b, c;
+    const char* expected; // 6×4 pixels
+};
+
+class TriangleCoverage : public ::testing::TestWithParam<CoverageCase> {};
+
+TEST_P(TriangleCoverage, CoversThePixelCentresInside) {
+    const CoverageCase& t = GetParam();
+    for (bool reversed : {false, true}) { // the winding must not matter
+        RasterImage image(6, 4, Black);
+        if (reversed) {
+            DrawTriangle(image, Whole(image), t.c, t.b, t.a, nullptr);
+        } else {
+            DrawTriangle(image, Whole(image), t.a, t.b, t.c, nullptr);
+        }
+        EXPECT_EQ(Coverage(image, Black), t.expected) << t.name << (reversed ? " (reversed)" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TriangleCoverage,
+    ::testing::Values(
+        // Corners on pixel corners: exactly the pixels inside, none on the far side of an edge.
+        CoverageCase{"half of a 4x2 block", At(1, 1), At(5, 1), At(1, 3), "......\n.###..\n.#....\n......\n"},
+        // Edges through pixel centres: the left and top edges take them, the right and bottom do not.
+        CoverageCase{"edges on centres", At(1.5f, 0.5f), At(4.5f, 0.5f), At(1.5f, 3.5f),
+                     ".###..\n.##...\n.#....\n......\n"},
+        CoverageCase{"right edge on centres", At(4.5f, 0.5f), At(4.5f, 3.5f), At(1.5f, 0.5f),
+                     ".###..\n..##..\n...#..\n......\n"},
+        // Thinner than a pixel and missing every centre: nothing.
+        CoverageCase{"sliver between centres", At(0.6f, 0.1f), At(5.4f, 0.2f), At(0.6f, 0.4f),
+                     "......\n......\n......\n......\n"},
+        // A sliver across centres hits exactly the row it crosses.
+        CoverageCase{"sliver over centres", At(0, 1.4f), At(12, 1.4f), At(0, 1.6f),
+                     "......\n######\n......\n......\n"},
+        CoverageCase{"degenerate", At(0, 0), At(3, 3), At(6, 6), "......\n......\n......\n......\n"},
+        CoverageCase{"partly outside", At(-4, -4), At(10, -4), At(-4, 10),
+                     "#####.\n####..\n###...\n##....\n"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+/// Draws each triangle at half alpha over black and counts pixels blended twice (or more) and
+/// pixels whose centre is inside `inside` but were never drawn.
+struct Seams {
+    int doubled = 0;
+    int missed = 0;
+    int drawn = 0;
+};
+
+template <typename Inside>
+Seams DrawHalfAlpha(RasterImage& image, const std::vector<RasterVertex>& corners, Inside inside) {
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        DrawTriangle(image, Whole(image), corners[i], corners[i + 1], corners[i + 2], nullptr);
+    }
+    Seams s;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Pixel p = image.At(x, y);
+            s.drawn += p != Black ? 1 : 0;
+            s.doubled += p != Black && p != OnceOverBlack ? 1 : 0;
+            s.missed +=
+                p == Black && inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) ? 1 : 0;
+        }
+    }
+    return s;
+}
+
+TEST(TriangleSeams, AQuadsTwoHalvesBlendEachPixelOnce) {
+    // Corners off the pixel grid, so the diagonal crosses pixels at all sorts of offsets.
+    const float x0 = 2.3f, y0 = 1.7f, x1 = 27.6f, y1 = 19.2f;
+    RasterImage image(32, 24, Black);
+    const auto quad = DrawHalfAlpha(image,
+                                    {At(x0, y0, HalfWhite), At(x1, y0, HalfWhite), At(x1, y1, HalfWhite),
+                                     At(x0, y0, HalfWhite), At(x1, y1, HalfWhite), At(x0, y1, HalfWhite)},
+                                    [&](float x, float y) { return x > x0 && x < x1 && y > y0 && y < y1; });
+    EXPECT_EQ(quad.doubled, 0);
+    EXPECT_EQ(quad.missed, 0);
+    EXPECT_EQ(quad.drawn, 26 * 17); // columns 2..27, rows 2..18
+}
+
+TEST(TriangleSeams, AFanAndAJitteredGridHaveNoCracksOrOverlaps) {
+    // A disc as a fan of thin triangles around a centre off the grid.
+    RasterImage fan(40, 40, Black);
+    std::vector<RasterVertex> corners;
+    const float cx = 19.37f, cy = 20.11f, r = 17.3f;
+    constexpr int segments = 37;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / segments;
+        const float a1 = 6.2831853f * static_cast<float>(i + 1) / segments;
+        corners.push_back(At(cx, cy, HalfWhite));
+        corners.push_back(At(cx + r * std::cos(a0), cy + r * std::sin(a0), HalfWhite));
+        corners.push_back(At(cx + r * std::cos(a1), cy + r * std::sin(a1), HalfWhite));
+    }
+    const auto disc = DrawHalfAlpha(fan, corners, [&](float x, float y) {
+        return std::hypot(x - cx, y - cy) < r * std::cos(3.14159265f / segments) - 0.01f;
+    });
+    EXPECT_EQ(disc.doubled, 0);
+    EXPECT_EQ(disc.missed, 0);
+
+    // A grid of quads with jittered shared corners, split along alternating diagonals.
+    constexpr int cells = 8;
+    constexpr float size = 5;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> jitter(-1.0f, 1.0f);
+    std::vector<RasterVertex> grid;
+    for (int y = 0; y <= cells; ++y) {
+        for (int x = 0; x <= cells; ++x) {
+            const bool border = x == 0 || y == 0 || x == cells || y == cells;
+            grid.push_back(At(2 + x * size + (border ? 0 : jitter(random)),
+                              2 + y * size + (border ? 0 : jitter(random)), HalfWhite));
+        }
+    }
+    corners.clear();
+    for (int y = 0; y < cells; ++y) {
+        for (int x = 0; x < cells; ++x) {
+            const auto& p00 = grid[y * (cells + 1) + x];
+            const auto& p10 = grid[y * (cells + 1) + x + 1];
+            const auto& p01 = grid[(y + 1) * (cells + 1) + x];
+            const auto& p11 = grid[(y + 1) * (cells + 1) + x + 1];
+            if ((x + y) % 2) {
+                corners.insert(corners.end(), {p00, p10, p11, p00, p11, p01});
+            } else {
+                corners.insert(corners.end(), {p00, p10, p01, p10, p11, p01});
+            }
+        }
+    }
+    RasterImage mesh(44, 44, Black);
+    const auto seams = DrawHalfAlpha(mesh, corners, [](float x, float y) {
+        return x > 2 && y > 2 && x < 2 + cells * size && y < 2 + cells * size;
+    });
+    EXPECT_EQ(seams.doubled, 0);
+    EXPECT_EQ(seams.missed, 0);
+    EXPECT_EQ(seams.drawn, 40 * 40);
+}
+
+TEST(TriangleClip, DrawsOnlyInsideTheClipBox) {
+    RasterImage image(6, 4, Black);
+    DrawTriangle(image, {1, 1, 4, 3}, At(-10, -10), At(20, -10), At(-10, 20), nullptr);
+    EXPECT_EQ(Coverage(image, Black), "......\n.###..\n.###..\n......\n");
+    RasterImage untouched(6, 4, Black);
+    DrawTriangle(untouched, {3, 1, 3, 3}, At(-10, -10), At(20, -10), At(-10, 20), nullptr);
+    DrawTriangle(untouched, Whole(untouched), At(NAN, 0), At(4, 0), At(0, 4), nullptr);
+    DrawTriangle(untouched, Whole(untouched), At(-1e9f, 0), At(1e9f, 0), At(0, 1e9f), nullptr);
+    EXPECT_EQ(Coverage(untouched, Black), "......\n......\n......\n......\n");
+}
+
+void ExpectColorNear(Pixel got, int r, int g, int b, int a, const char* where) {
+    EXPECT_NEAR(static_cast<int>(RedOf(got)), r, 2) << where;
+    EXPECT_NEAR(static_cast<int>(GreenOf(got)), g, 2) << where;
+    EXPECT_NEAR(static_cast<int>(BlueOf(got)), b, 2) << where;
+    EXPECT_NEAR(static_cast<int>(AlphaOf(got)), a, 2) << where;
+}
+
+TEST(TriangleShading, InterpolatesColourBetweenTheCorners) {
+    // Corners on pixel centres, so the corner pixels sample the corner colours exactly.
+    RasterImage image(64, 64, PackPixel(0, 0, 0, 0));
+    DrawTriangle(image, Whole(image), At(0.5f, 0.5f, PackPixel(255, 0, 0, 255)),
+                 At(60.5f, 0.5f, PackPixel(0, 255, 0, 255)), At(0.5f, 60.5f, PackPixel(0, 0, 255, 255)),
+                 nullptr);
+    ExpectColorNear(image.At(0, 0), 255, 0, 0, 255, "red corner");
+    ExpectColorNear(image.At(59, 0), 4, 251, 0, 255, "next to the green corner");
+    ExpectColorNear(image.At(0, 59), 4, 0, 251, 255, "next to the blue corner");
+    ExpectColorNear(image.At(20, 20), 85, 85, 85, 255, "centroid");
+    ExpectColorNear(image.At(30, 0), 128, 128, 0, 255, "middle of the top edge");
+
+    // Alpha fading to 0 across a fringe: a smooth ramp over the background, never past either end.
+    RasterImage fringe(16, 1, Black);
+    DrawTriangle(fringe, Whole(fringe), At(0, 0, PackPixel(255, 255, 255, 255)),
+                 At(16, 0, PackPixel(255, 255, 255, 0)), At(0, 1, PackPixel(255, 255, 255, 255)), nullptr);
+    DrawTriangle(fringe, Whole(fringe), At(16, 0, PackPixel(255, 255, 255, 0)),
+                 At(16, 1, PackPixel(255, 255, 255, 0)), At(0, 1, PackPixel(255, 255, 255, 255)), nullptr);
+    for (int x = 1; x < 16; ++x) {
+        EXPECT_LT(RedOf(fringe.At(x, 0)), RedOf(fringe.At(x - 1, 0))) << "x " << x;
+        EXPECT_EQ(AlphaOf(fringe.At(x, 0)), 255u);
+    }
+    ExpectColorNear(fringe.At(0, 0), 247, 247, 247, 255, "first pixel, alpha 15.5/16");
+    ExpectColorNear(fringe.At(15, 0), 8, 8, 8, 255, "last pixel, alpha 0.5/16");
+}
+
+TEST(TriangleShading, BlendsOverTheBackground) {
+    struct Case {
+        Pixel dst, src;
+        int r, g, b, a;
+    };
+    const Case cases[] = {
+        {PackPixel(0, 0, 255, 255), PackPixel(255, 0, 0, 128), 128, 0, 127, 255},
+        {PackPixel(16, 32, 48, 255), PackPixel(255, 255, 255, 255), 255, 255, 255, 255},
+        {PackPixel(16, 32, 48, 255), PackPixel(255, 255, 255, 0), 16, 32, 48, 255},
+        {PackPixel(200, 100, 50, 255), PackPixel(0, 0, 0, 64), 150, 75, 37, 255},
+        // A transparent target gains the source's alpha: a + d·(1 − a).
+        {PackPixel(0, 0, 0, 0), PackPixel(255, 255, 255, 128), 128, 128, 128, 128},
+        {PackPixel(0, 0, 0, 128), PackPixel(255, 255, 255, 128), 128, 128, 128, 192},
+    };
+    for (const Case& c : cases) {
+        // Through the scalar blend, and through a flat run wide enough for the four-pixel path.
+        ExpectColorNear(BlendOver(c.dst, c.src), c.r, c.g, c.b, c.a, "single pixel");
+        RasterImage image(9, 2, c.dst);
+        DrawTriangle(image, Whole(image), At(0, 0, c.src), At(20, 0, c.src), At(0, 20, c.src), nullptr);
+        for (int x = 0; x < 9; ++x) {
+            ExpectColorNear(image.At(x, 0), c.r, c.g, c.b, c.a, "flat run");
+        }
+    }
+}
+
+RasterImage Checker(int w, int h) {
+    RasterImage tex(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            tex.Row(y)[x] = PackPixel(static_cast<std::uint32_t>(x * 40), static_cast<std::uint32_t>(y * 40),
+                                      (x + y) % 2 ? 255 : 0, 255);
+        }
+    }
+    return tex;
+}
+
+void DrawQuad(RasterImage& target, float x0, float y0, float x1, float y1, float u1, float v1, Pixel color,
+              const RasterImage& tex) {
+    const RasterVertex a = At(x0, y0, color, 0, 0), b = At(x1, y0, color, u1, 0),
+                       c = At(x1, y1, color, u1, v1), d = At(x0, y1, color, 0, v1);
+    DrawTriangle(target, Whole(target), a, b, c, &tex);
+    DrawTriangle(target, Whole(target), a, c, d, &tex);
+}
+
+TEST(TriangleTexture, OneToOneCopiesTexelsExactly) {
+    const RasterImage tex = Checker(5, 4);
+    for (Pixel tint : {White, PackPixel(255, 128, 0, 255), PackPixel(255, 255, 255, 254)}) {
+        RasterImage image(9, 7, Black);
+        DrawQuad(image, 2, 1, 7, 5, 5, 4, tint, tex);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                const Pixel want = Modulate(tex.At(x, y), tint);
+                const Pixel got = image.At(x + 2, y + 1);
+                if (AlphaOf(tint) == 255) {
+                    EXPECT_EQ(got, want) << x << "," << y;
+                } else {
+                    ExpectColorNear(got, int(RedOf(want)), int(GreenOf(want)), int(BlueOf(want)), 255, "254");
+                }
+            }
+        }
+        EXPECT_EQ(image.At(1, 1), Black);
+        EXPECT_EQ(image.At(7, 5), Black);
+    }
+}
+
+TEST(TriangleTexture, ScaledUpSamplesBilinearly) {
+    // Two texels, black and white, stretched over 8 pixels: a ramp, flat at the clamped ends.
+    RasterImage tex(2, 1);
+    tex.Row(0)[0] = Black;
+    tex.Row(0)[1] = White;
+    RasterImage image(8, 1, PackPixel(9, 9, 9, 255));
+    DrawQuad(image, 0, 0, 8, 1, 2, 1, White, tex);
+    const int want[8] = {0, 0, 32, 96, 159, 223, 255, 255};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_NEAR(static_cast<int>(RedOf(image.At(x, 0))), want[x], 2) << "x " << x;
+    }
+    // Transparent texels leave the background.
+    RasterImage clear(1, 1, PackPixel(0, 0, 0, 0));
+    RasterImage behind(4, 4, PackPixel(10, 20, 30, 255));
+    DrawQuad(behind, 0, 0, 4, 4, 1, 1, White, clear);
+    EXPECT_EQ(behind.At(2, 2), PackPixel(10, 20, 30, 255));
+}
+
+} // namespace
+} // namespace engine::raster
