@@ -1,12 +1,119 @@
 #include "app/GameHooks.h"
 
-namespace game {
+#include "game/content/CatalogueLoader.h"
+#include "game/gameplay/RegisterGameplayComponents.h"
+#include "game/gameplay/panels/RegisterMatchPanelComponents.h"
+#include "game/progress/ProgressHooks.h"
+#include "game/screens/menus/MainScreen.h"
+#include "game/screens/menus/RegisterMenuComponents.h"
+#include "game/screens/meta/dailyreward/PopupDailyReward.h"
+#include "game/screens/meta/dailyreward/RegisterDailyRewardComponents.h"
+#include "game/screens/meta/lives/RegisterLivesComponents.h"
+#include "game/screens/meta/quests/PopupDailyQuest.h"
+#include "game/screens/meta/quests/RegisterQuestComponents.h"
+#include "game/screens/meta/settings/RegisterSettingsComponents.h"
+#include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
+#include "game/screens/meta/wheel/RegisterWheelComponents.h"
+#include "game/screens/meta/wheel/WheelRoutes.h"
+#include "game/services/ads/AdHooks.h"
+#include "game/services/cloud/GameServices.h"
+#include "game/services/cloud/ServicesStartup.h"
+#include "game/services/notifications/NotificationHooks.h"
+#include "game/startup/GameAutomation.h"
+#include "game/startup/GameScenes.h"
+#include "game/startup/LoadingManager.h"
+#include "game/startup/SplashManager.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/PopupWarning.h"
+#include "game/ui/RegisterUiComponents.h"
+#include "game/ui/tweener/RegisterTweenerComponents.h"
 
-// Nothing yet: the game is wired in here (or this file gives way to one under game/) once it can
-// start. Until then the runner's placeholders answer "... is not available yet".
+#include "engine/app/Application.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/prefab/PrefabRegistry.h"
+
+#include <iostream>
+#include <memory>
+
+namespace game {
+namespace {
+
+// The seams of the progression manager that can be filled now; the others keep their defaults
+// until their owners exist.
+void FillProgressHooks() {
+    ProgressHooks& hooks = ProgressHooks::Current();
+    hooks.showWarning = [](const std::string& text, float seconds) { PopupWarning::Show(text, seconds); };
+    hooks.showReward = [](int kind, int count) {
+        PopupLuckyWheelReward::Show(kind == ProgressHooks::RewardGold ? PopupLuckyWheelReward::RewardGold
+                                                                      : PopupLuckyWheelReward::RewardLife,
+                                    count, false);
+    };
+    hooks.loadGameplayScene = [] {
+        if (SplashManager* splash = SplashManager::Instance.Get()) {
+            splash->Load();
+        }
+    };
+    // A headless run is paced at 60 frames by its clock and the window by the display.
+    hooks.requestFrameRate = [](int) {};
+}
+
+// The main screen's badges follow what the popups above it change.
+void FillMainScreenRoutes() {
+    auto refresh = [] {
+        if (MainScreen* main = MainScreen::Instance.Get()) {
+            main->UpdateNotification();
+        }
+    };
+    PopupDailyQuest::UpdateMainNotification = refresh;
+    PopupDailyReward::UpdateMainNotification = refresh;
+    WheelRoutes::Current().updateMainScreenNotification = refresh;
+}
+
+} // namespace
+
 void Register(engine::Application& app, engine::ScriptRunner& runner) {
-    (void)app;
-    (void)runner;
+    const std::string assetsDir = app.Options().assetsDir.string();
+    CatalogueLoadResult loaded = LoadCatalogue(assetsDir);
+    if (!loaded) {
+        std::cerr << "lanefire: " << loaded.error << '\n';
+        app.RequestQuit(1);
+        return;
+    }
+    auto catalogue = std::make_shared<const ContentCatalogue>(std::move(*loaded.catalogue));
+
+    RegisterUiComponents();
+    RegisterGameplayComponents();
+    RegisterMatchPanelComponents();
+    RegisterTweenerComponents();
+    RegisterQuestComponents();
+    RegisterDailyRewardComponents();
+    RegisterWheelComponents();
+    RegisterLivesComponents();
+    RegisterSettingsComponents();
+    RegisterMenuComponents();
+    RegisterStartupComponents(catalogue);
+    FillProgressHooks();
+    FillMainScreenRoutes();
+    InstallServices(assetsDir);
+    InstallNotificationHooks();
+    InstallAdHooks(app.Options().assetsDir);
+    engine::PrefabRegistry::Global().Register<GameServices>("GameServices");
+    GUIManager::LoadSplashScene = [] {
+        if (LoadingManager* loader = Singleton<LoadingManager>::Instance()) {
+            loader->LoadScene(SCENE_INDEX::Splash, {}, false, false);
+        }
+    };
+
+    engine::World& world = app.GetWorld();
+    if (std::string errors = RegisterGameScenes(world, assetsDir); !errors.empty()) {
+        std::cerr << "lanefire: " << errors << '\n';
+        app.RequestQuit(1);
+        return;
+    }
+    RegisterAutomation(runner);
+    world.Service<engine::SceneManager>().LoadScene(static_cast<int>(SCENE_INDEX::Splash));
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
+#include "engine/platform_notify/NotificationScheduler.h"
 #include "engine/ui/ClickResolver.h"
 
 #include <chrono>
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
         engine::Platform::Get().Network().Force(*options.network);
     }
     const int code = Play(options, timeline ? &*timeline : nullptr);
+    // The notification scheduler keeps its state in the platform's store: it goes first.
+    engine::NotificationScheduler::Install(nullptr);
     engine::Platform::Install(nullptr);
     return code;
 }

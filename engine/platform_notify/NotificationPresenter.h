@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/platform_notify/LocalNotification.h"
+
+namespace engine {
+
+/// Puts a due notification in front of the player (the desktop's notification service, or a
+/// recorder in tests). Called on the main thread by NotificationScheduler::Update.
+class NotificationPresenter {
+public:
+    virtual ~NotificationPresenter() = default;
+    /// Shows `notification`; `channel` is its registered channel, or null when it names none.
+    virtual void Show(const LocalNotification& notification, const NotificationChannel* channel) = 0;
+};
+
+} // namespace engine

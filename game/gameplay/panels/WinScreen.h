@@ -1,0 +1,103 @@
+#pragma once
+
+#include "game/core/ContentIds.h"
+#include "game/ui/UIPanel.h"
+
+#include "engine/base/Math.h"
+#include "engine/object/Handle.h"
+#include "engine/time/RoutineRunner.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+
+namespace game {
+
+struct SongConfig;
+struct WeekConfig;
+
+/// The screen of a won match: score, perfect percentage with its rank letter and the gold
+/// earned. It keeps the song's best score and rank, counts the win and offers three ways on:
+/// collect and return to the menu, triple the gold, or collect and play the next song or week.
+/// Everything it changes in the record is saved at once.
+class WinScreen : public engine::Cloneable<WinScreen, UIPanel> {
+public:
+    /// Seconds before btnClose appears.
+    static constexpr float CloseDelay = 4.0f;
+    /// Seconds the gold counts before the screen moves on.
+    static constexpr float CollectDelay = 2.0f;
+
+    /// How a rank is shown: its letter and the badge colour.
+    struct RankLook {
+        std::string letter;
+        engine::Color color = engine::Color::White();
+    };
+
+    engine::Handle<engine::Text> txtGoldTotal;
+    engine::Handle<engine::Text> txtScore;
+    /// "+" and the gold earned.
+    engine::Handle<engine::Text> txtGold;
+    engine::Handle<engine::Button> btnAds;
+    engine::Handle<engine::Button> btnClose;
+    engine::Handle<engine::Button> btnNext;
+    /// Marks the next button when the next song or week is locked.
+    engine::Handle<engine::GameObject> imgAds;
+    /// The rank badge and its letter.
+    engine::Handle<engine::Image> imgPerfect;
+    engine::Handle<engine::Text> txtRank;
+    /// Rank looks by rank 0..6 (1..6 are used).
+    std::array<RankLook, 7> sprPerfect{{{"-", engine::Color::Hex(0x6c6c8a)},
+                                        {"D", engine::Color::Hex(0x8d99ae)},
+                                        {"C", engine::Color::Hex(0x2ec4b6)},
+                                        {"B", engine::Color::Hex(0x4dabf7)},
+                                        {"A", engine::Color::Hex(0x9b5de5)},
+                                        {"A+", engine::Color::Hex(0xff6b6b)},
+                                        {"S", engine::Color::Hex(0xffc53d)}}};
+    engine::Handle<engine::Text> txtPerfect;
+
+    /// Gold earned by this win (tripled once ButtonAds was pressed).
+    int gold = 0;
+    engine::RoutineId cor;
+    /// The gold has been added to the player's gold.
+    bool isAddGold = false;
+    const WeekConfig* weekConfig = nullptr;
+    const SongConfig* songConfig = nullptr;
+    Vexa_Week nextWeekCache = Vexa_Week::Week0;
+    Vexa_Song nextSongCache = Vexa_Song::Tutorial;
+    bool isUnlockNextSong = false;
+    /// The rank of this win, 1..6.
+    int rank = 0;
+
+    /// Opens the screen for a win with `score` and perfect ratio `perfect` (0..1).
+    static void Show(int score, float perfect);
+    using UIPanel::OnAppear;
+    void OnAppear(int score, float perfect);
+    UI_PANEL GetID() const override { return UI_PANEL::WinScreen; }
+
+    /// Collect the gold and return to the menu of the mode.
+    void ButtonMainMenu();
+    /// Triple the gold (granted at once).
+    void ButtonAds();
+    /// Collect the gold and play the next song or week.
+    void ButtonNext();
+
+protected:
+    void Awake() override;
+
+private:
+    void PrepareNext();
+    void CollectGold(int amount);
+    void SetButtonsInteractable(bool on);
+    void BackToLastScreen();
+    void OnNext();
+
+    bool nextPressed = false;
+};
+
+} // namespace game

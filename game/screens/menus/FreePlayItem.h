@@ -1,0 +1,91 @@
+#pragma once
+
+#include "game/core/Enums.h"
+
+#include "engine/base/Math.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class Character;
+struct SongConfig;
+
+/// One song of the free-play list: the opponent, the name, and either the locked face (price,
+/// unlock and try buttons) or the unlocked one (best score and rank at a chosen difficulty, play).
+class FreePlayItem : public engine::Cloneable<FreePlayItem> {
+public:
+    /// How a stored rank is drawn: its letter on a badge of its colour.
+    struct RankLook {
+        std::string letter;
+        engine::Color color = engine::Color::White();
+    };
+
+    // Parts, bound by name when the item wakes.
+    engine::Handle<Character> imgEnemy;
+    engine::Handle<engine::Text> txtName;
+    engine::Handle<engine::GameObject> groupLock;
+    engine::Handle<engine::Button> btnBuy;
+    engine::Handle<engine::Text> txtBuyState;
+    engine::Handle<engine::Text> txtBuyCost;
+    engine::Handle<engine::Button> btnAds;
+    engine::Handle<engine::GameObject> groupUnlock;
+    engine::Handle<engine::Text> txtScore;
+    engine::Handle<engine::Button> btnPlay;
+    engine::Handle<engine::Text> txtDiff;
+    engine::Handle<engine::Button> btnDiffLeft;
+    engine::Handle<engine::Button> btnDiffRight;
+    engine::Handle<engine::Image> imgPerfect;
+    engine::Handle<engine::Text> txtRank;
+    engine::Handle<engine::GameObject> isHotObj;
+    /// Rank looks by stored rank 0 (none) .. 6.
+    std::array<RankLook, 7> sprPerfect{{{"-", engine::Color::Hex(0x6c6c8a)},
+                                        {"D", engine::Color::Hex(0x8d99ae)},
+                                        {"C", engine::Color::Hex(0x2ec4b6)},
+                                        {"B", engine::Color::Hex(0x4dabf7)},
+                                        {"A", engine::Color::Hex(0x9b5de5)},
+                                        {"A+", engine::Color::Hex(0xff6b6b)},
+                                        {"S", engine::Color::Hex(0xffc53d)}}};
+
+    /// The item's difficulty (default EASY).
+    Difficult diff = Difficult::EASY;
+    /// The song's identifier: the index into the per-song save lists.
+    int orderNum = 0;
+    /// The song shown; null before the first Init.
+    const SongConfig* songConfig = nullptr;
+
+    /// Shows `song`: opponent (standing still), name, hot badge, the locked or unlocked face.
+    void Init(const SongConfig* song);
+    /// The unlock button: "UNLOCK" and usable when the gold covers the price, else "OUT OF COIN".
+    void CheckPrice();
+    /// Best score and rank at the item's difficulty.
+    void DisplayScore();
+    void SetDiff(Difficult dif);
+    /// Previous / next difficulty, wrapping around.
+    void OnClickLeft();
+    void OnClickRight();
+
+    /// `d` moved by `step` (±1), wrapping EASY ↔ HARD.
+    static Difficult StepDiff(Difficult d, int step);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ShowDiffName();
+    bool subscribed = false;
+};
+
+} // namespace game

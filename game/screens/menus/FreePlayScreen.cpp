@@ -1,0 +1,206 @@
+#include "game/screens/menus/FreePlayScreen.h"
+
+#include "game/content/ConfigManager.h"
+#include "game/core/Context.h"
+#include "game/core/EventGlobalManager.h"
+#include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/panels/MatchAnalytics.h"
+#include "game/progress/Database.h"
+#include "game/progress/GameManager.h"
+#include "game/screens/menus/FreePlayItem.h"
+#include "game/screens/menus/MenuActions.h"
+#include "game/screens/menus/MenuParts.h"
+#include "game/screens/menus/PlayModeScreen.h"
+#include "game/ui/GUIManager.h"
+
+#include "engine/object/CloneMap.h"
+#include "engine/object/World.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace game {
+
+void FreePlayScreen::Show(bool isHot) {
+    GUIManager* gui = Singleton<GUIManager>::Instance();
+    auto* panel = gui ? dynamic_cast<FreePlayScreen*>(gui->NewPanel(UI_PANEL::FreePlayScreen)) : nullptr;
+    if (!panel) {
+        engine::Log::Error("[FreePlayScreen] no FreePlayScreen panel to show");
+        return;
+    }
+    const bool reload = panel->isHot != isHot;
+    panel->isHot = isHot;
+    panel->OnAppear(reload);
+}
+
+void FreePlayScreen::Awake() {
+    UIPanel::Awake();
+    txtGold = FindPart<engine::Text>(*this, "Top/Gold/txtGold");
+    Ads = FindPartObject(*this, "Top/Ads");
+    itemScrollView = FindPart<engine::ScrollList>(*this, "List");
+    item = FindPart<FreePlayItem>(*this, "ItemTemplate");
+    BindButton(*this, "Top/ButtonBack", [this] { ButtonBack(); });
+}
+
+void FreePlayScreen::OnCloned(const engine::CloneMap& map) {
+    UIPanel::OnCloned(map);
+    txtGold = map.Remap(txtGold);
+    Ads = map.Remap(Ads);
+    itemScrollView = map.Remap(itemScrollView);
+    item = map.Remap(item);
+}
+
+void FreePlayScreen::OnAppear(bool reload) {
+    if (isInited) {
+        return;
+    }
+    UIPanel::OnAppear(0);
+    Init(reload);
+}
+
+std::vector<const SongConfig*> FreePlayScreen::SortHot(const std::vector<const SongConfig*>& songs) {
+    std::vector<const SongConfig*> sorted = songs;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SongConfig* a, const SongConfig* b) { return a->HotIndex < b->HotIndex; });
+    return sorted;
+}
+
+void FreePlayScreen::Init(bool isReload) {
+    if (engine::GameObject* ads = Ads.Get()) {
+        ads->SetActive(false);
+    }
+    if (engine::Text* gold = txtGold.Get()) {
+        const GameData* data = MenuActions::Record();
+        gold->SetText(std::to_string(data ? data->Gold : 0));
+    }
+    MenuActions::PlayMenuMusic();
+    if (isHot) {
+        std::vector<const SongConfig*> songs;
+        if (ConfigManager* catalogue = Singleton<ConfigManager>::Instance()) {
+            for (const auto& song : catalogue->Songs) {
+                songs.push_back(song.get());
+            }
+        }
+        listHot = SortHot(songs);
+    }
+    if (Context::FistTimeInFree || isReload) {
+        Context::FistTimeInFree = false;
+        if (engine::ScrollList* list = itemScrollView.Get()) {
+            list->SetDataSource(this);
+            list->ReloadData();
+        }
+    }
+}
+
+int FreePlayScreen::CellCount() {
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
+    return catalogue ? static_cast<int>(catalogue->Songs.size()) : 0;
+}
+
+float FreePlayScreen::CellSize(int index) {
+    (void)index;
+    return CellViewSize * ListUnit;
+}
+
+const SongConfig* FreePlayScreen::SongAt(int index) const {
+    if (isHot) {
+        return index >= 0 && index < static_cast<int>(listHot.size())
+                   ? listHot[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
+    if (!catalogue || index < 0 || index >= static_cast<int>(catalogue->Songs.size())) {
+        return nullptr;
+    }
+    return catalogue->Songs[static_cast<std::size_t>(index)].get();
+}
+
+engine::GameObject& FreePlayScreen::CellForIndex(engine::ScrollList& list, int index) {
+    engine::GameObject* cellObject = list.DequeueReusableCell();
+    if (!cellObject) {
+        ENGINE_ASSERT(item.Get() != nullptr,
+                      "the free-play template needs an ItemTemplate with a FreePlayItem");
+        cellObject = &GetWorld().Instantiate(item->GetGameObject(), list.Content());
+        cellObject->SetActive(true);
+    }
+    FreePlayItem* cell = cellObject->GetComponent<FreePlayItem>();
+    const SongConfig* song = SongAt(index);
+    cell->Init(song);
+    cell->SetDiff(Difficult::EASY);
+    const int x = song ? static_cast<int>(song->ID) : index;
+    for (engine::Button* b : {cell->btnAds.Get(), cell->btnBuy.Get(), cell->btnPlay.Get()}) {
+        if (b) {
+            b->onClick.RemoveAllListeners();
+        }
+    }
+    engine::Handle<FreePlayItem> bound(cell);
+    if (engine::Button* b = cell->btnAds.Get()) {
+        b->onClick.AddListener([this, x] { OnClickAds(x); });
+    }
+    if (engine::Button* b = cell->btnBuy.Get()) {
+        b->onClick.AddListener([this, x, bound] {
+            if (FreePlayItem* c = bound.Get()) {
+                OnClickBuy(x, *c);
+            }
+        });
+    }
+    if (engine::Button* b = cell->btnPlay.Get()) {
+        b->onClick.AddListener([this, x, bound] {
+            if (FreePlayItem* c = bound.Get()) {
+                OnClickPlay(x, *c);
+            }
+        });
+    }
+    return *cellObject;
+}
+
+void FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
+    Context::modePlay = MODE_PLAY::FREE_PLAY;
+    Context::selectedSong = song;
+    Context::selectedDiff = diff;
+    MenuActions::EnterMatch();
+    if (GameManager* manager = Singleton<GameManager>::Instance()) {
+        manager->ProgressQuest(Vexa_DailyQuest::PlayFreeMode, 1, true);
+    }
+    MatchAnalytics::LogSong("PlaySong", ToString(song), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+}
+
+void FreePlayScreen::OnClickPlay(int lvl, FreePlayItem& cell) {
+    AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
+    StartSong(static_cast<Vexa_Song>(lvl), cell.diff);
+}
+
+void FreePlayScreen::OnClickBuy(int lvl, FreePlayItem& cell) {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    GameData* data = MenuActions::Record();
+    if (!data || !cell.songConfig || lvl < 0 || lvl >= static_cast<int>(data->ListUnlockSong.size())) {
+        return;
+    }
+    data->Gold -= cell.songConfig->Price;
+    data->ListUnlockSong[static_cast<std::size_t>(lvl)] = true;
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
+        hub->OnUpdateGold.Dispatch();
+    }
+    Database::SaveData();
+    Init(false);
+    cell.Init(cell.songConfig);
+}
+
+void FreePlayScreen::OnClickAds(int lvl) {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    level = lvl;
+    OnCompleteAds(0);
+}
+
+void FreePlayScreen::OnCompleteAds(int result) {
+    (void)result;
+    AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
+    StartSong(static_cast<Vexa_Song>(level), Difficult::NORMAL);
+}
+
+void FreePlayScreen::ButtonBack() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    PlayModeScreen::Show();
+}
+
+} // namespace game

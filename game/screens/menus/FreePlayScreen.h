@@ -1,0 +1,76 @@
+#pragma once
+
+#include "game/core/ContentIds.h"
+#include "game/ui/UIPanel.h"
+
+#include "engine/object/Handle.h"
+#include "engine/ui/ScrollList.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class FreePlayItem;
+struct SongConfig;
+
+/// Every song of the catalogue in a recycling list, with prices, best scores and ranks; in its
+/// top-hits variant the same songs sorted by their hot index, with a badge on the hot ones.
+class FreePlayScreen : public engine::Cloneable<FreePlayScreen, UIPanel>,
+                       public engine::ScrollListDataSource {
+public:
+    /// Height of an item in the list's units.
+    static constexpr float CellViewSize = 330;
+    /// Design pixels per list unit.
+    static constexpr float ListUnit = 0.5f;
+
+    engine::Handle<engine::Text> txtGold;
+    /// Hidden by every Init.
+    engine::Handle<engine::GameObject> Ads;
+    engine::Handle<engine::ScrollList> itemScrollView;
+    /// The item template the list copies (inactive).
+    engine::Handle<FreePlayItem> item;
+    /// The top-hits variant is shown.
+    bool isHot = false;
+    /// The songs in top-hits order; rebuilt by every Init of that variant.
+    std::vector<const SongConfig*> listHot;
+    /// The song whose try button was pressed.
+    int level = 0;
+
+    UI_PANEL GetID() const override { return UI_PANEL::FreePlayScreen; }
+    /// Opens the list in the plain (false) or top-hits (true) variant; a variant switch rebuilds it.
+    static void Show(bool isHot);
+    using UIPanel::OnAppear;
+    /// The appearance (unless already initialised), then Init(reload).
+    void OnAppear(bool reload);
+    void Init(bool isReload);
+    void ButtonBack();
+
+    void OnClickPlay(int lvl, FreePlayItem& cell);
+    void OnClickBuy(int lvl, FreePlayItem& cell);
+    void OnClickAds(int lvl);
+    void OnCompleteAds(int result);
+
+    // The list's data source.
+    int CellCount() override;
+    float CellSize(int index) override;
+    engine::GameObject& CellForIndex(engine::ScrollList& list, int index) override;
+
+    /// Songs by hot index, ascending; equal ones keep their catalogue order.
+    static std::vector<const SongConfig*> SortHot(const std::vector<const SongConfig*>& songs);
+
+    void OnCloned(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+
+private:
+    const SongConfig* SongAt(int index) const;
+    void StartSong(Vexa_Song song, Difficult diff);
+};
+
+} // namespace game

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "game/ui/UIPanel.h"
+
+#include "engine/object/Handle.h"
+
+#include <array>
+#include <functional>
+
+namespace engine {
+class Button;
+class GameObject;
+} // namespace engine
+
+namespace game {
+
+class DailyRewardItem;
+class DateTime;
+
+/// One login reward per calendar day (unbiased clock) on a seven-day row that repeats: the first
+/// week pays a fixed table with two extra lives, every later week 1000 to 7000 gold. A skip button
+/// makes the next reward claimable at once.
+class PopupDailyReward : public engine::Cloneable<PopupDailyReward, UIPanel> {
+public:
+    /// Gold step of the later weeks: day i of the week (from 1) pays i × 1000.
+    static constexpr int GOLD_PER_DAY = 1000;
+    /// The first week's rewards; day 2 is one life, day 7 is gold and one life.
+    static constexpr std::array<int, 7> lsReward{1000, 1, 2000, 3000, 4000, 5000, 10000};
+
+    /// When set, announces rewards instead of the reward popup (PopupLuckyWheelReward::Show):
+    /// `type` 0 a life or 1 gold, `count`, and whether the second (life) reward shows too.
+    static inline std::function<void(int type, int count, bool second)> ShowReward;
+    /// Refreshes the main screen's badges (MainScreen::Instance->UpdateNotification); nothing until filled.
+    static inline std::function<void()> UpdateMainNotification;
+
+    /// A reward can be claimed now (worked out by every Init).
+    bool canClaim = false;
+    /// Position of the next reward in the week row: DailyRewardCount mod 7.
+    int indexClaimed = 0;
+
+    // Parts, bound by name when the popup wakes.
+    std::array<engine::Handle<DailyRewardItem>, 7> lsRewardItem;
+    engine::Handle<engine::GameObject> objRewardLifeDay7;
+    /// The skip button (named ButtonAds after its handler).
+    engine::Handle<engine::Button> skipButton;
+    engine::Handle<engine::Button> CloseButton;
+
+    UI_PANEL GetID() const override { return UI_PANEL::PopupDailyReward; }
+    /// Opens the popup (made or reused by the GUI manager) and fills the row.
+    static void Show();
+    /// The base appearance without a timed close, then Init; nothing while already initialised.
+    /// (`dismissTimer` is ignored: this popup never closes by itself.)
+    void OnAppear(float dismissTimer = 0) override;
+    /// Works out canClaim and the week shown, fills the seven tiles and wires the next one's claim.
+    void Init();
+    /// Claims the next reward: pays it, saves, refreshes; "Please comeback tomorrow!" when it is not due.
+    void OnClickClaim();
+    /// The skip button: the touch sound, then OnSkip.
+    void ButtonAds();
+    /// Moves the last claim one day back, saves and refreshes, so the next reward is due at once.
+    void OnSkip();
+    void RegisterEvent() override;
+    void UnregisterEvent() override;
+
+    /// True when `now` lies on another day of the year than `lastClaim` (the year is not compared).
+    static bool IsNewDay(const DateTime& now, const DateTime& lastClaim);
+
+    void OnCloned(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+
+private:
+    int closeListener = -1;
+};
+
+} // namespace game

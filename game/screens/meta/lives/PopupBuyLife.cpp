@@ -1,0 +1,96 @@
+#include "game/screens/meta/lives/PopupBuyLife.h"
+
+#include "game/core/EventGlobalManager.h"
+#include "game/gameplay/AudioAssistant.h"
+#include "game/progress/Database.h"
+#include "game/progress/GameManager.h"
+#include "game/screens/meta/wheel/MetaParts.h"
+#include "game/screens/meta/wheel/PopupLuckyWheel.h"
+#include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/PopupWarning.h"
+
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace game {
+namespace {
+
+GameData* Record() {
+    GameManager* manager = Singleton<GameManager>::Instance();
+    return manager && manager->Data ? &*manager->Data : nullptr;
+}
+
+} // namespace
+
+void PopupBuyLife::Show() {
+    GUIManager* gui = Singleton<GUIManager>::Instance();
+    auto* panel = gui ? dynamic_cast<PopupBuyLife*>(gui->NewPanel(UI_PANEL::PopupBuyLife)) : nullptr;
+    if (!panel) {
+        engine::Log::Error("[PopupBuyLife] no PopupBuyLife panel to show");
+        return;
+    }
+    panel->OnAppear();
+}
+
+void PopupBuyLife::Awake() {
+    UIPanel::Awake();
+    txtGold = meta::Part<engine::Text>(*this, "Price/txtGold");
+    txtLife = meta::Part<engine::Text>(*this, "Lives/Badge/txtLife");
+    meta::Bind(*this, "ButtonBuy", [this] { ButtonBuy(); });
+    meta::Bind(*this, "ButtonGetMore", [this] { ButtonGetMore(); });
+    meta::Bind(*this, "ButtonClose", [this] { ButtonClose(); });
+}
+
+void PopupBuyLife::OnAppear(float dismissTimer) {
+    UIPanel::OnAppear(dismissTimer);
+    Init();
+}
+
+void PopupBuyLife::Init() {
+    const GameData* data = Record();
+    if (!data) {
+        return;
+    }
+    gold = PriceOfNextLife(data->LifeCount);
+    if (engine::Text* text = txtGold.Get()) {
+        text->SetText(std::to_string(gold));
+    }
+    if (engine::Text* text = txtLife.Get()) {
+        text->SetText(std::to_string(data->LifeCount));
+    }
+}
+
+void PopupBuyLife::ButtonBuy() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    GameData* data = Record();
+    if (!data) {
+        return;
+    }
+    if (data->Gold < gold) {
+        PopupWarning::Show(NotEnoughGold, 2);
+        return;
+    }
+    data->Gold -= gold;
+    data->LifeCount += 1;
+    Database::SaveData();
+    Init();
+    PopupLuckyWheelReward::Show(PopupLuckyWheelReward::RewardLife, 1, false);
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
+        hub->OnUpdateGold.Dispatch();
+        hub->OnUpdateLife.Dispatch();
+    }
+}
+
+void PopupBuyLife::ButtonGetMore() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    Close();
+    PopupLuckyWheel::Show(true);
+}
+
+void PopupBuyLife::ButtonClose() {
+    Close();
+}
+
+} // namespace game

@@ -1,0 +1,18 @@
+#include "game/screens/meta/lives/RegisterLivesComponents.h"
+
+#include "game/screens/meta/lives/PopupBuyLife.h"
+#include "game/screens/meta/wheel/MetaPanelFields.h"
+#include "game/screens/meta/wheel/WheelRoutes.h"
+
+namespace game {
+
+void RegisterLivesComponents() {
+    RegisterLivesComponents(engine::PrefabRegistry::Global());
+}
+
+void RegisterLivesComponents(engine::PrefabRegistry& r) {
+    r.Register<PopupBuyLife>("PopupBuyLife", meta::ReadPanelFields);
+    WheelRoutes::Current().showBuyLife = [] { PopupBuyLife::Show(); };
+}
+
+} // namespace game

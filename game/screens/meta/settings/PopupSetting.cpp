@@ -1,0 +1,137 @@
+#include "game/screens/meta/settings/PopupSetting.h"
+
+#include "game/core/EventGlobalManager.h"
+#include "game/gameplay/AudioAssistant.h"
+#include "game/progress/Database.h"
+#include "game/progress/GameManager.h"
+#include "game/screens/meta/wheel/MetaParts.h"
+#include "game/ui/GUIManager.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+
+namespace game {
+namespace {
+
+GameData* Record() {
+    GameManager* manager = Singleton<GameManager>::Instance();
+    return manager && manager->Data ? &*manager->Data : nullptr;
+}
+
+void SetFill(const engine::Handle<engine::Image>& fill, float value) {
+    if (engine::Image* image = fill.Get()) {
+        image->SetFillAmount(value);
+    }
+}
+
+// One volume change: the fill, the record, the save, then the audio object hears of it.
+void ApplyLevel(const engine::Handle<engine::Slider>& slider, const engine::Handle<engine::Image>& fill,
+                float GameData::*level, Setting which) {
+    const engine::Slider* s = slider.Get();
+    GameData* data = Record();
+    if (!s || !data) {
+        return;
+    }
+    SetFill(fill, s->GetValue());
+    data->*level = s->GetValue();
+    Database::SaveData();
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
+        hub->OnUpdateSoundMusic.Dispatch(which);
+    }
+}
+
+} // namespace
+
+void PopupSetting::Show() {
+    GUIManager* gui = Singleton<GUIManager>::Instance();
+    auto* panel = gui ? dynamic_cast<PopupSetting*>(gui->NewPanel(UI_PANEL::PopupSetting)) : nullptr;
+    if (!panel) {
+        engine::Log::Error("[PopupSetting] no PopupSetting panel to show");
+        return;
+    }
+    panel->OnAppear();
+}
+
+void PopupSetting::Awake() {
+    UIPanel::Awake();
+    sliderMusic = meta::Part<engine::Slider>(*this, "Music/sliderMusic");
+    sliderSound = meta::Part<engine::Slider>(*this, "Sound/sliderSound");
+    imgSliderMusic = meta::Part<engine::Image>(*this, "Music/sliderMusic/imgSliderMusic");
+    imgSliderSound = meta::Part<engine::Image>(*this, "Sound/sliderSound/imgSliderSound");
+    imgHaptic = meta::PartObject(*this, "Haptic/OnClickHaptic");
+    sprHaptic = meta::Looks(*this, "Haptic/OnClickHaptic", {"Off", "On"});
+    imgGun = meta::PartObject(*this, "Gun/OnClickGun");
+    sprGun = meta::Looks(*this, "Gun/OnClickGun", {"Off", "On"});
+    if (engine::Slider* s = sliderMusic.Get()) {
+        s->onValueChanged.AddListener([this](float) { OnUpdateMusic(); });
+    }
+    if (engine::Slider* s = sliderSound.Get()) {
+        s->onValueChanged.AddListener([this](float) { OnUpdateSound(); });
+    }
+    meta::Bind(*this, "Haptic/OnClickHaptic", [this] { OnClickHaptic(); });
+    meta::Bind(*this, "Gun/OnClickGun", [this] { OnClickGun(); });
+    meta::Bind(*this, "Close", [this] {
+        AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+        Close();
+    });
+}
+
+void PopupSetting::OnAppear(float dismissTimer) {
+    UIPanel::OnAppear(dismissTimer);
+    Init();
+}
+
+void PopupSetting::Init() {
+    const GameData* data = Record();
+    if (!data) {
+        return;
+    }
+    SetFill(imgSliderMusic, data->Music);
+    SetFill(imgSliderSound, data->Sound);
+    if (engine::Slider* s = sliderMusic.Get()) {
+        s->SetValueWithoutNotify(data->Music);
+    }
+    if (engine::Slider* s = sliderSound.Get()) {
+        s->SetValueWithoutNotify(data->Sound);
+    }
+    meta::ShowLook(sprHaptic, data->Haptic ? 1 : 0);
+    meta::ShowLook(sprGun, data->ShowGun ? 1 : 0);
+}
+
+void PopupSetting::OnUpdateMusic() {
+    ApplyLevel(sliderMusic, imgSliderMusic, &GameData::Music, Setting::MUSIC);
+}
+
+void PopupSetting::OnUpdateSound() {
+    ApplyLevel(sliderSound, imgSliderSound, &GameData::Sound, Setting::SOUND);
+}
+
+void PopupSetting::OnClickHaptic() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    GameData* data = Record();
+    if (!data) {
+        return;
+    }
+    data->Haptic = !data->Haptic;
+    meta::ShowLook(sprHaptic, data->Haptic ? 1 : 0);
+    Database::SaveData();
+}
+
+void PopupSetting::OnClickGun() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    GameData* data = Record();
+    if (!data) {
+        return;
+    }
+    data->ShowGun = !data->ShowGun;
+    const char* useGun = data->ShowGun ? "true" : "false";
+    if (SetCloudUserProperties) {
+        SetCloudUserProperties("UseGun", useGun);
+    } else {
+        engine::Log::Info(std::string("[PopupSetting] user property UseGun = ") + useGun);
+    }
+    meta::ShowLook(sprGun, data->ShowGun ? 1 : 0);
+    Database::SaveData();
+}
+
+} // namespace game

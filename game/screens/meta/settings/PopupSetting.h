@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/ui/UIPanel.h"
+
+#include "engine/object/Handle.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Image;
+class Slider;
+} // namespace engine
+
+namespace game {
+
+/// The settings: music and sound volume, vibration, and whether the gun is drawn in a match. Every
+/// change takes effect and is saved at once; there is no cancel.
+class PopupSetting : public engine::Cloneable<PopupSetting, UIPanel> {
+public:
+    /// Sets an analytics user property (AnalyticManager.SetCloudUserProperties); filled by the
+    /// analytics service at start, a log line until then.
+    static inline std::function<void(const std::string& name, const std::string& value)>
+        SetCloudUserProperties;
+
+    // Parts, bound by name when the popup wakes.
+    engine::Handle<engine::Image>
+        imgSliderMusic; ///< "Music/sliderMusic/imgSliderMusic", filled to the volume
+    engine::Handle<engine::Image> imgSliderSound; ///< "Sound/sliderSound/imgSliderSound"
+    engine::Handle<engine::Slider> sliderMusic;   ///< "Music/sliderMusic"
+    engine::Handle<engine::Slider> sliderSound;   ///< "Sound/sliderSound"
+    engine::Handle<engine::GameObject> imgHaptic; ///< "Haptic/OnClickHaptic"
+    /// The vibration switch's looks below imgHaptic: [0] "Off", [1] "On".
+    std::vector<engine::Handle<engine::GameObject>> sprHaptic;
+    engine::Handle<engine::GameObject> imgGun; ///< "Gun/OnClickGun"
+    /// The show-gun switch's looks below imgGun: [0] "Off", [1] "On".
+    std::vector<engine::Handle<engine::GameObject>> sprGun;
+
+    UI_PANEL GetID() const override { return UI_PANEL::PopupSetting; }
+    /// Opens the popup showing the current settings.
+    static void Show();
+    /// The base appearance (Show gives no timed close), then Init.
+    void OnAppear(float dismissTimer = 0) override;
+    /// Sliders, fills and switches from the record; nothing is saved or dispatched.
+    void Init();
+
+    /// The music slider moved: store, save and announce the new level (Setting::MUSIC).
+    void OnUpdateMusic();
+    /// The sound slider moved: the same for Setting::SOUND.
+    void OnUpdateSound();
+    /// Vibration on or off.
+    void OnClickHaptic();
+    /// Gun shown or hidden in matches; reports the "UseGun" user property.
+    void OnClickGun();
+
+protected:
+    void Awake() override;
+};
+
+} // namespace game
