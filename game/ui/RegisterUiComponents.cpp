@@ -6,6 +6,7 @@
 #include "game/ui/UIItem.h"
 #include "game/ui/UILabel.h"
 #include "game/ui/UILoading.h"
+#include "game/ui/UIPanelFields.h"
 #include "game/ui/UIProgressBar.h"
 #include "game/ui/UISprite.h"
 #include "game/ui/UIToggle.h"
@@ -19,29 +20,13 @@
 
 namespace game {
 
-namespace {
-
-void ReadPanel(UIPanel& c, const engine::PrefabFields& f) {
-    f.Read("unscaleTime", c.unscaleTime);
-    ReadEnum(f, "animIn", c.animIn);
-    f.Read("animInTime", c.animInTime);
-    f.Read("delayAnimIn", c.delayAnimIn);
-    ReadEnum(f, "animOut", c.animOut);
-    f.Read("animOutTime", c.animOutTime);
-    f.ReadRef("Root", c.Root);
-    f.ReadRef("RootGraphic", c.RootGraphic);
-    f.Read("isUseCloseSound", c.isUseCloseSound);
-}
-
-} // namespace
-
 void RegisterUiComponents() {
     RegisterUiComponents(engine::PrefabRegistry::Global());
 }
 
 void RegisterUiComponents(engine::PrefabRegistry& r) {
     r.Register<PopupWarning>("PopupWarning", [](PopupWarning& c, const engine::PrefabFields& f) {
-        ReadPanel(c, f);
+        ReadPanelFields(c, f);
         f.ReadRef("MessageText", c.MessageText);
     });
     r.Register<UIProgressBar>("UIProgressBar", [](UIProgressBar& c, const engine::PrefabFields& f) {

@@ -7,6 +7,7 @@
 #include "game/gameplay/panels/PopupStart.h"
 #include "game/gameplay/panels/WinScreen.h"
 #include "game/ui/PrefabEnum.h"
+#include "game/ui/UIPanelFields.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/prefab/PrefabRegistry.h"
@@ -16,20 +17,8 @@ namespace game {
 namespace {
 
 // The panel base's template settings, shared by every panel.
-void ReadPanel(UIPanel& c, const engine::PrefabFields& f) {
-    f.Read("unscaleTime", c.unscaleTime);
-    ReadEnum(f, "animIn", c.animIn);
-    f.Read("animInTime", c.animInTime);
-    f.Read("delayAnimIn", c.delayAnimIn);
-    ReadEnum(f, "animOut", c.animOut);
-    f.Read("animOutTime", c.animOutTime);
-    f.ReadRef("Root", c.Root);
-    f.ReadRef("RootGraphic", c.RootGraphic);
-    f.Read("isUseCloseSound", c.isUseCloseSound);
-}
-
 template <class T> void RegisterPanel(engine::PrefabRegistry& r, const char* name) {
-    r.Register<T>(name, [](T& c, const engine::PrefabFields& f) { ReadPanel(c, f); });
+    r.Register<T>(name, [](T& c, const engine::PrefabFields& f) { ReadPanelFields(c, f); });
 }
 
 } // namespace
@@ -44,7 +33,7 @@ void RegisterMatchPanelComponents(engine::PrefabRegistry& r) {
     RegisterPanel<LoseScreen>(r, "LoseScreen");
     RegisterPanel<PopupPause>(r, "PopupPause");
     r.Register<PopupStart>("PopupStart", [](PopupStart& c, const engine::PrefabFields& f) {
-        ReadPanel(c, f);
+        ReadPanelFields(c, f);
         f.Read("duration", c.duration);
     });
     r.Register<HeartRow>("HeartRow", [](HeartRow& c, const engine::PrefabFields& f) {

@@ -2,23 +2,13 @@
 
 #include "game/ui/PrefabEnum.h"
 #include "game/ui/UIPanel.h"
+#include "game/ui/UIPanelFields.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/prefab/PrefabRegistry.h"
 
 namespace game::meta {
 
-/// The transition settings every panel template may give.
-inline void ReadPanelFields(UIPanel& c, const engine::PrefabFields& f) {
-    f.Read("unscaleTime", c.unscaleTime);
-    ReadEnum(f, "animIn", c.animIn);
-    f.Read("animInTime", c.animInTime);
-    f.Read("delayAnimIn", c.delayAnimIn);
-    ReadEnum(f, "animOut", c.animOut);
-    f.Read("animOutTime", c.animOutTime);
-    f.ReadRef("Root", c.Root);
-    f.ReadRef("RootGraphic", c.RootGraphic);
-    f.Read("isUseCloseSound", c.isUseCloseSound);
-}
+using game::ReadPanelFields;
 
 } // namespace game::meta
