@@ -21,7 +21,7 @@ struct Vector2 {
     float Length() const { return std::sqrt(x * x + y * y); }
 };
 
-/// A 3D vector; the engine is 2D, z orders sprites and carries the spec-facing 3-component API.
+/// A 3D vector; the engine is 2D: z orders sprites, and positions keep three components like the game code.
 struct Vector3 {
     float x = 0;
     float y = 0;
