@@ -13,10 +13,18 @@ std::optional<Bitmap> LoadBitmapFile(const std::string& path, std::string& error
         error = "cannot read image '" + path + "': " + IMG_GetError();
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    std::optional<Bitmap> bitmap = TakeSurfaceAsBitmap(loaded, error);
+    if (!bitmap) {
+        error = "cannot convert image '" + path + "': " + error;
+    }
+    return bitmap;
+}
+
+std::optional<Bitmap> TakeSurfaceAsBitmap(SDL_Surface* surface, std::string& error) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
     if (!rgba) {
-        error = "cannot convert image '" + path + "': " + SDL_GetError();
+        error = SDL_GetError();
         return std::nullopt;
     }
     Bitmap out(rgba->w, rgba->h);

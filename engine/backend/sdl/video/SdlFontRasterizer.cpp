@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/video/SdlFontRasterizer.h"
 
+#include "engine/backend/sdl/video/SdlBitmapLoader.h"
+
 #include "engine/base/Log.h"
 
 #include <SDL.h>
@@ -50,26 +52,11 @@ Bitmap SdlFontRasterizer::Render(TTF_Font* font, const TextRequest& r) {
     SDL_Surface* surface =
         multiline ? TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), white, std::max(r.wrapWidth, 0))
                   : TTF_RenderUTF8_Blended(font, r.text.c_str(), white);
-    Bitmap out;
     if (!surface) {
-        return out;
+        return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (!rgba) {
-        return out;
-    }
-    out = Bitmap(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return out;
+    std::string error;
+    return TakeSurfaceAsBitmap(surface, error).value_or(Bitmap{});
 }
 
 std::optional<RasterizedText> SdlFontRasterizer::Rasterize(const TextRequest& r) {
