@@ -1,8 +1,10 @@
 #include "app/GameHooks.h"
 
 #include "game/content/CatalogueLoader.h"
+#include "game/core/ZelVibrate.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
 #include "game/gameplay/panels/RegisterMatchPanelComponents.h"
+#include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/screens/menus/MainScreen.h"
 #include "game/screens/menus/RegisterMenuComponents.h"
@@ -57,6 +59,11 @@ void FillProgressHooks() {
     };
     // A headless run is paced at 60 frames by its clock and the window by the display.
     hooks.requestFrameRate = [](int) {};
+    // Haptics follow the player's setting in the save record.
+    ZelVibrate::SetEnabledSource([] {
+        GameManager* manager = Singleton<GameManager>::Instance();
+        return manager && manager->Data ? manager->Data->Haptic : true;
+    });
 }
 
 // The main screen's badges follow what the popups above it change.
