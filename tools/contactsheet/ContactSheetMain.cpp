@@ -5,11 +5,11 @@
 // pages and Escape quits. Exits 1 when some art does not load or a cell draws nothing.
 
 #include "engine/app/Application.h"
+#include "engine/backend/sdl/video/SdlApplication.h"
 #include "engine/backend/sdl/video/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tools/contactsheet/CellProbe.h"
@@ -156,20 +156,13 @@ int main(int argc, char** argv) {
     options.title = "Lanefire contact sheet";
     options.headless = args.headless;
     std::string error;
-    auto backend = engine::SdlBackend::Create(options, error);
-    if (!backend) {
+    engine::SdlApp made = engine::CreateSdlApplication(options, error);
+    if (!made) {
         engine::Log::Error("contactsheet: " + error);
         return 1;
     }
-    engine::SdlBackend& sdl = *backend;
-    std::unique_ptr<engine::ClockSource> clock;
-    if (args.headless) {
-        clock = std::make_unique<engine::FixedStepClock>();
-    } else {
-        clock = std::make_unique<engine::RealClock>();
-    }
-    engine::Application app(std::move(backend), std::move(clock));
-    sdl.AttachTo(app.GetWorld());
+    engine::Application& app = *made.app;
+    engine::SdlBackend& sdl = *made.sdl;
 
     std::vector<std::string> problems;
     contactsheet::SkeletonCache cache(args.assets);

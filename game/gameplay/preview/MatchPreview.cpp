@@ -3,6 +3,7 @@
 //   match_preview [--headless] [--song N] [--diff 0..2] [--frames N] [--screenshot out.png]
 
 #include "engine/app/Application.h"
+#include "engine/backend/sdl/video/SdlApplication.h"
 #include "engine/backend/sdl/video/SdlBackend.h"
 #include "engine/backend/sdl/video/SdlBitmapLoader.h"
 #include "engine/base/Log.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
 #include "engine/skeleton/SkeletonGraphic.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/prefab/Prefab.h"
@@ -108,22 +108,15 @@ int main(int argc, char** argv) {
     engine::Platform::Install(engine::Platform::CreateHeadless(data, timeline));
 
     std::string error;
-    auto backend = engine::SdlBackend::Create(options, error);
-    if (!backend) {
+    engine::SdlApp made = engine::CreateSdlApplication(options, error);
+    if (!made) {
         engine::Log::Error("match_preview: " + error);
         return 1;
     }
-    engine::SdlBackend& sdl = *backend;
-    std::unique_ptr<engine::ClockSource> clock;
-    if (options.headless) {
-        clock = std::make_unique<engine::FixedStepClock>();
-    } else {
-        clock = std::make_unique<engine::RealClock>();
-    }
+    engine::SdlBackend& sdl = *made.sdl;
     int code = 0;
     {
-        engine::Application app(std::move(backend), std::move(clock));
-        sdl.AttachTo(app.GetWorld());
+        engine::Application& app = *made.app;
         engine::World& world = app.GetWorld();
         engine::SetPrefabBitmapLoader(engine::LoadBitmapFile);
         game::RegisterGameplayComponents();
@@ -190,6 +183,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    made.app.reset(); // the world goes before the platform it saves through
     engine::Platform::Install(nullptr);
     return code;
 }

@@ -6,10 +6,10 @@
 #include "game/ui/RegisterUiComponents.h"
 
 #include "engine/app/Application.h"
+#include "engine/backend/sdl/video/SdlApplication.h"
 #include "engine/backend/sdl/video/SdlBackend.h"
 #include "engine/backend/sdl/video/SdlBitmapLoader.h"
 #include "engine/base/Log.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
@@ -27,14 +27,13 @@ int main(int argc, char** argv) {
     engine::SdlVideoOptions options;
     options.headless = true;
     std::string error;
-    auto backend = engine::SdlBackend::Create(options, error);
-    if (!backend) {
+    engine::SdlApp made = engine::CreateSdlApplication(options, error);
+    if (!made) {
         engine::Log::Error("preview: " + error);
         return 1;
     }
-    engine::SdlBackend& sdl = *backend;
-    engine::Application app(std::move(backend), std::make_unique<engine::FixedStepClock>());
-    sdl.AttachTo(app.GetWorld());
+    engine::Application& app = *made.app;
+    engine::SdlBackend& sdl = *made.sdl;
     engine::World& world = app.GetWorld();
 
     engine::SetPrefabBitmapLoader(

@@ -4,9 +4,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/backend/sdl/video/SdlApplication.h"
 #include "engine/backend/sdl/video/SdlBackend.h"
 #include "engine/base/Log.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/ClickResolver.h"
 #include "engine/ui/gallery/Gallery.h"
 
@@ -43,20 +43,13 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto backend = engine::SdlBackend::Create(options, error);
-    if (!backend) {
+    engine::SdlApp made = engine::CreateSdlApplication(options, error);
+    if (!made) {
         engine::Log::Error("gallery: " + error);
         return 1;
     }
-    engine::SdlBackend& sdl = *backend;
-    std::unique_ptr<engine::ClockSource> clock;
-    if (options.headless) {
-        clock = std::make_unique<engine::FixedStepClock>();
-    } else {
-        clock = std::make_unique<engine::RealClock>();
-    }
-    engine::Application app(std::move(backend), std::move(clock));
-    sdl.AttachTo(app.GetWorld());
+    engine::Application& app = *made.app;
+    engine::SdlBackend& sdl = *made.sdl;
     engine::BuildGallery(app.GetWorld());
 
     if (!script.empty()) {

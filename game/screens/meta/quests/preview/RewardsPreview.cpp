@@ -16,12 +16,12 @@
 #include "game/ui/tweener/RegisterTweenerComponents.h"
 
 #include "engine/app/Application.h"
+#include "engine/backend/sdl/video/SdlApplication.h"
 #include "engine/backend/sdl/video/SdlBackend.h"
 #include "engine/backend/sdl/video/SdlBitmapLoader.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
@@ -65,14 +65,13 @@ int main(int argc, char** argv) {
     engine::SdlVideoOptions options;
     options.headless = true;
     std::string error;
-    auto backend = engine::SdlBackend::Create(options, error);
-    if (!backend) {
+    engine::SdlApp made = engine::CreateSdlApplication(options, error);
+    if (!made) {
         engine::Log::Error("preview: " + error);
         return 1;
     }
-    engine::SdlBackend& sdl = *backend;
-    engine::Application app(std::move(backend), std::make_unique<engine::FixedStepClock>());
-    sdl.AttachTo(app.GetWorld());
+    engine::Application& app = *made.app;
+    engine::SdlBackend& sdl = *made.sdl;
     engine::World& world = app.GetWorld();
     auto shot = [&](const std::string& name) {
         if (!sdl.Video().Screenshot(out + "-" + name + ".png", error)) {
