@@ -2,6 +2,7 @@
 #include "app/Backends.h"
 #include "app/BenchFigures.h"
 #include "app/GameHooks.h"
+#include "app/ScriptExpectations.h"
 #include "engine/app/Application.h"
 #include "engine/app/Bench.h"
 #include "engine/app/CommandLine.h"
@@ -45,6 +46,7 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
     engine::ScriptRunner runner(app);
     app.GetBackend().RegisterCommands(runner);
     runner.SetClickResolver(engine::ResolveUiClick);
+    lanefire::RegisterScriptExpectations(runner);
     game::Register(app, runner);
 
     if (!options.script.empty()) {
@@ -103,7 +105,10 @@ int main(int argc, char** argv) {
     // The timeline outlives the platform bundle that reads it, and the bundle outlives the game.
     std::optional<engine::SimulatedTimeline> timeline;
     if (options.headless) {
-        timeline.emplace(std::chrono::system_clock::now());
+        // Time that passed in an earlier headless run on this data has still passed now, so a
+        // script can restart the game a day later.
+        const engine::PreferenceStore store(options.dataDir);
+        timeline.emplace(engine::SimulatedTimeline::ResumePoint(store, std::chrono::system_clock::now()));
         engine::Platform::Install(engine::Platform::CreateHeadless(options.dataDir, *timeline));
     } else {
         engine::Platform::Install(engine::Platform::CreateDesktop(options.dataDir));
@@ -112,6 +117,9 @@ int main(int argc, char** argv) {
         engine::Platform::Get().Network().Force(*options.network);
     }
     const int code = Play(options, timeline ? &*timeline : nullptr);
+    if (timeline) {
+        timeline->SaveStopPoint(engine::Platform::Get().Prefs());
+    }
     // The notification scheduler keeps its state in the platform's store: it goes first.
     engine::NotificationScheduler::Install(nullptr);
     engine::Platform::Install(nullptr);

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class PreferenceStore;
+
 /// The time line of a headless run: starts at a given wall time (the real now in the driver) and
 /// moves only when told, so a run does not depend on how fast the machine is. The device clock
 /// can be shifted on its own, as a player changing the device's time would.
@@ -20,6 +22,14 @@ public:
 
     SystemTime DeviceNow() const { return start + elapsed + deviceShift; }
     SystemTime UnbiasedNow() const { return start + elapsed; }
+
+    /// Where a headless run on `store` begins: the later of `now` and where the last headless run
+    /// on the same data stopped, so time that passed in one run has still passed after a restart.
+    static SystemTime ResumePoint(const PreferenceStore& store, SystemTime now);
+    /// Keeps where this run stopped for the next run's ResumePoint. False (logged) if it cannot.
+    bool SaveStopPoint(PreferenceStore& store) const;
+    /// The store key that holds the stop point (unix milliseconds of the unbiased clock).
+    static constexpr const char* StopPointKey = "HeadlessClock";
 
 private:
     SystemTime start;

@@ -171,6 +171,28 @@ TEST(SimulatedTimeline, AdvanceMovesBothClocksShiftOnlyTheDevice) {
     EXPECT_EQ(log.Lines().size(), 6u);
 }
 
+// A restart of a headless run goes on from where the last one stopped, never back to an earlier now.
+TEST(SimulatedTimeline, ResumesWhereTheLastRunStopped) {
+    TempDir root;
+    PreferenceStore store{root.Path()};
+    const SystemTime now = std::chrono::system_clock::now();
+    const SystemTime nowMs = std::chrono::time_point_cast<std::chrono::milliseconds>(now);
+    EXPECT_EQ(engine::SimulatedTimeline::ResumePoint(store, now), now) << "nothing stored yet";
+
+    engine::SimulatedTimeline first(nowMs);
+    first.Advance(7200);
+    ASSERT_TRUE(first.SaveStopPoint(store));
+    EXPECT_EQ(engine::SimulatedTimeline::ResumePoint(store, now), nowMs + 2h);
+    EXPECT_EQ(engine::SimulatedTimeline::ResumePoint(store, now + 3h), now + 3h) << "real time ran further";
+
+    LogCapture log;
+    for (const char* bad : {"", "soon", "12x", "99999999999999999999"}) {
+        store.SetString(engine::SimulatedTimeline::StopPointKey, bad);
+        EXPECT_EQ(engine::SimulatedTimeline::ResumePoint(store, now), now) << "'" << bad << "'";
+    }
+    EXPECT_TRUE(log.Contains("HeadlessClock") || log.Contains("stop point"));
+}
+
 TEST(SimulatedTimeline, SixtyFramesMakeOneSecond) {
     SystemTime start{};
     engine::SimulatedTimeline timeline(start);

@@ -1,0 +1,96 @@
+#include "app/ScriptExpectations.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/object/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace lanefire {
+namespace {
+
+using engine::ArgKind;
+using engine::CommandResult;
+using engine::ScriptCommand;
+using engine::ScriptRunner;
+
+// Texts are a few words; more than this is a typo in the script rather than a label.
+constexpr std::size_t maxWords = 16;
+
+std::string CheckState(const ScriptCommand& c) {
+    const std::string& state = c.args[1];
+    if (state != "shown" && state != "hidden" && state != "enabled" && state != "disabled") {
+        return fmt::format("expect: '{}' is not shown, hidden, enabled or disabled", state);
+    }
+    return "";
+}
+
+CommandResult ExpectState(ScriptRunner& r, const ScriptCommand& c) {
+    const std::string& path = c.args[0];
+    const std::string& state = c.args[1];
+    engine::World& world = r.App().GetWorld();
+    engine::GameObject* active = world.FindObject(path);
+    if (state == "hidden") {
+        return active ? CommandResult::Fail(fmt::format("expect {} hidden: it is shown", path))
+                      : CommandResult::Ok();
+    }
+    if (!active) {
+        return CommandResult::Fail(
+            world.FindObject(path, true)
+                ? fmt::format("expect {} {}: it is hidden", path, state)
+                : fmt::format("expect {} {}: no object's path ends with it", path, state));
+    }
+    if (state == "shown") {
+        return CommandResult::Ok();
+    }
+    const auto* control = active->GetComponent<engine::Selectable>();
+    if (!control) {
+        return CommandResult::Fail(fmt::format("expect {} {}: it has no control", path, state));
+    }
+    if (control->IsInteractable() != (state == "enabled")) {
+        return CommandResult::Fail(fmt::format("expect {} {}: it is {}", path, state,
+                                               control->IsInteractable() ? "enabled" : "disabled"));
+    }
+    return CommandResult::Ok();
+}
+
+CommandResult ExpectText(ScriptRunner& r, const ScriptCommand& c) {
+    const std::string& path = c.args[0];
+    std::string expected;
+    for (std::size_t i = 1; i < c.args.size(); ++i) {
+        expected += (i > 1 ? " " : "") + c.args[i];
+    }
+    engine::GameObject* object = r.App().GetWorld().FindObject(path);
+    if (!object) {
+        return CommandResult::Fail(fmt::format("expect-text {}: no shown object's path ends with it", path));
+    }
+    const engine::Text* text = object->GetComponent<engine::Text>();
+    if (!text) {
+        text = object->GetComponentInChildren<engine::Text>();
+    }
+    if (!text) {
+        return CommandResult::Fail(fmt::format("expect-text {}: it shows no text", path));
+    }
+    if (text->GetText() != expected) {
+        return CommandResult::Fail(
+            fmt::format("expect-text {}: reads '{}', not '{}'", path, text->GetText(), expected));
+    }
+    return CommandResult::Ok();
+}
+
+} // namespace
+
+void RegisterScriptExpectations(ScriptRunner& runner) {
+    runner.RegisterCommand(
+        "expect", {"PATH shown|hidden|enabled|disabled", {ArgKind::Word, ArgKind::Word}, -1, CheckState},
+        ExpectState);
+    std::vector<ArgKind> words(maxWords + 1, ArgKind::Word);
+    runner.RegisterCommand("expect-text", {"PATH WORD...", std::move(words), 2}, ExpectText);
+}
+
+} // namespace lanefire

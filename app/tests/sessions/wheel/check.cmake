@@ -1,0 +1,13 @@
+# The reward spin pays but leaves the cooldown's start where the free spin put it.
+read_dump(out/free.json)
+set(free_save "${save}")
+read_dump(out/reward.json)
+string(JSON spun GET "${free_save}" TimeLuckyWheel)
+expect_value("${save}" "after the reward spin" "${spun}" TimeLuckyWheel)
+json_number(gold_free "${free_save}" "after the free spin" Gold)
+json_number(gold_reward "${save}" "after the reward spin" Gold)
+if(NOT gold_free GREATER 0 OR NOT gold_reward GREATER gold_free)
+  message(FATAL_ERROR "spins paid ${gold_free} then ${gold_reward} gold; both should pay")
+endif()
+read_stored_save(3)
+expect_value("${save}" "after the next start" "${spun}" TimeLuckyWheel)
