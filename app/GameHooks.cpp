@@ -17,6 +17,7 @@
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/RegisterWheelComponents.h"
 #include "game/screens/meta/wheel/WheelRoutes.h"
+#include "game/screens/story/RegisterStoryComponents.h"
 #include "game/services/ads/AdHooks.h"
 #include "game/services/cloud/GameServices.h"
 #include "game/services/cloud/ServicesStartup.h"
@@ -100,6 +101,7 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     RegisterLivesComponents();
     RegisterSettingsComponents();
     RegisterMenuComponents();
+    RegisterStoryComponents();
     RegisterStartupComponents(catalogue);
     FillProgressHooks();
     FillMainScreenRoutes();

@@ -8,6 +8,7 @@
 #include "game/screens/menus/MainScreen.h"
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/MenuParts.h"
+#include "game/screens/story/StoryModeScreen.h"
 #include "game/ui/GUIManager.h"
 
 #include "engine/ui/Button.h"
@@ -90,7 +91,7 @@ void PlayModeScreen::OnClickTopHit() {
 
 void PlayModeScreen::OnClickStory() {
     AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
-    MenuActions::ComingSoon();
+    StoryModeScreen::Show();
     MenuActions::LogPlayMode("Story");
 }
 
