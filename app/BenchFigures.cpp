@@ -1,16 +1,39 @@
 #include "app/BenchFigures.h"
 
+#include "app/Backends.h"
+#include "app/GameHooks.h"
+#include "game/core/Context.h"
+#include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/ChartRecords.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/gameplay/ObjectMove.h"
+#include "game/screens/menus/MainScreen.h"
+
+#include "engine/app/Application.h"
 #include "engine/app/Bench.h"
+#include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/sdl/video/SdlVideo.h"
+#include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SimulatedClocks.h"
+#include "engine/platform_notify/NotificationScheduler.h"
+#include "engine/render/Camera2D.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/ClickResolver.h"
 #include "engine/ui/gallery/Gallery.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +43,26 @@ using Clock = std::chrono::steady_clock;
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+double Rounded(double value, double unit = 1e-4) {
+    return std::round(value / unit) * unit;
+}
+
+constexpr double budgetMs = 1000.0 / 60;
+// Frames after GO before the match counts as warmed up: pools filled, every kind of note seen.
+constexpr std::size_t warmUpFrames = 120;
+AllocationCounters counters;
+
+std::uint64_t Allocations() {
+    return counters.count ? counters.count() : 0;
+}
 } // namespace
+
+void SetAllocationCounters(AllocationCounters installed) {
+    counters = installed;
+}
 
 nlohmann::ordered_json MeasureSoftwareFrame(int frames) {
     nlohmann::ordered_json figure{{"name", "render_frame"}};
@@ -87,6 +129,373 @@ nlohmann::ordered_json MeasureMixerBuffer(int buffers) {
     return {{"name", "mixer_buffer"}, {"sources", sources}, {"buffer_ms", bufferMs},
             {"p50_ms", p.p50},        {"p99_ms", p.p99},    {"ratio_p99", p.p99 / bufferMs},
             {"bar_ratio", 0.05}};
+}
+
+namespace {
+
+// The game as main.cpp builds it for a run: platform, backend, loop, script runner and game.
+// The timeline outlives the platform that reads it, and the platform outlives the game.
+class GameRun {
+public:
+    explicit GameRun(const engine::LaunchOptions& options) {
+        if (options.headless) {
+            timeline.emplace(std::chrono::system_clock::now());
+            engine::Platform::Install(engine::Platform::CreateHeadless(options.dataDir, *timeline));
+        } else {
+            engine::Platform::Install(engine::Platform::CreateDesktop(options.dataDir));
+        }
+        std::unique_ptr<engine::Backend> backend = CreateBackend(options);
+        if (!backend) {
+            backend = std::make_unique<engine::NullBackend>();
+        }
+        std::unique_ptr<engine::ClockSource> clock;
+        if (options.headless) {
+            clock = std::make_unique<engine::FixedStepClock>(60);
+        } else {
+            clock = std::make_unique<engine::RealClock>();
+        }
+        app = std::make_unique<engine::Application>(std::move(backend), std::move(clock), options);
+        app->SetTimeline(timeline ? &*timeline : nullptr);
+        runner = std::make_unique<engine::ScriptRunner>(*app);
+        app->GetBackend().RegisterCommands(*runner);
+        runner->SetClickResolver(engine::ResolveUiClick);
+        game::Register(*app, *runner);
+    }
+    ~GameRun() {
+        runner.reset();
+        app.reset();
+        engine::NotificationScheduler::Install(nullptr);
+        engine::Platform::Install(nullptr);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    std::optional<engine::SimulatedTimeline> timeline;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::ScriptRunner> runner;
+};
+
+// Runs frames until the main screen shows (or 10 game seconds pass); the figure counts from `start`.
+nlohmann::ordered_json RunToMainScreen(engine::Application& app, const char* name, Clock::time_point start) {
+    int frames = 0;
+    while (!game::MainScreen::Instance.Get() && frames < 600 && app.RunFrame()) {
+        ++frames;
+    }
+    nlohmann::ordered_json figure{{"name", name},
+                                  {"wall_ms", Rounded(MillisecondsSince(start), 0.1)},
+                                  {"frames", frames},
+                                  {"bar_ms", 1000}};
+    if (!game::MainScreen::Instance.Get()) {
+        figure["error"] = "the main screen was not shown within 600 frames";
+    }
+    return figure;
+}
+
+struct Stats {
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+Stats StatsOf(const std::vector<double>& values) {
+    const engine::Percentiles p = engine::PercentilesOf(values);
+    const double max = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    return {Rounded(p.p50), Rounded(p.p99), Rounded(max)};
+}
+
+// One frame of the match as the loop saw it.
+struct FrameSample {
+    double frameMs = 0;  // the whole RunFrame: logic, drawing, present (mixer), pacing
+    double logicMs = 0;  // poll, input, fixed steps, Update, routines, LateUpdate, tweens
+    double renderMs = 0; // the Render phase: the draw walk into the software rasterizer
+    std::uint64_t allocLogic = 0;
+    std::uint64_t allocRender = 0;
+    std::uint64_t allocRest = 0; // end-of-frame routines, destroys, present
+    int notes = 0;               // notes in flight during the frame
+    bool afterGo = false;
+    bool songPlaying = false;
+};
+
+int NotesInFlight(const game::GameplayController& controller) {
+    int count = 0;
+    for (const auto& handle : controller.lsObjectMove) {
+        const game::ObjectMove* note = handle.Get();
+        count += note && note->IsActiveAndEnabled() ? 1 : 0;
+    }
+    return count;
+}
+
+// Least squares of logic time against notes in flight: per-note cost and the cost at none.
+nlohmann::ordered_json LinearFit(const std::vector<FrameSample>& frames) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int most = 0;
+    for (const FrameSample& f : frames) {
+        n += 1;
+        sx += f.notes;
+        sy += f.logicMs;
+        sxx += double(f.notes) * f.notes;
+        sxy += f.notes * f.logicMs;
+        most = std::max(most, f.notes);
+    }
+    const double denominator = n * sxx - sx * sx;
+    const double slope = denominator > 0 ? (n * sxy - sx * sy) / denominator : 0;
+    nlohmann::ordered_json medians = nlohmann::ordered_json::object();
+    for (int low = 0; low <= most; low += 5) {
+        std::vector<double> bucket;
+        for (const FrameSample& f : frames) {
+            if (f.notes >= low && f.notes < low + 5) {
+                bucket.push_back(f.logicMs);
+            }
+        }
+        if (!bucket.empty()) {
+            medians[std::to_string(low) + "-" + std::to_string(low + 4)] = StatsOf(bucket).p50;
+        }
+    }
+    return {{"notes_in_flight_max", most},
+            {"ms_at_0_notes", Rounded(n > 0 ? (sy - slope * sx) / n : 0)},
+            {"us_per_note", Rounded(slope * 1000, 0.001)},
+            {"p50_ms_by_notes", medians}};
+}
+
+// The process's peak resident size (VmHWM). Writing 5 to clear_refs starts the peak again from
+// what is resident now, so a match is measured apart from the figures run before it.
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return Rounded(std::stod(line.substr(6)) / 1024.0, 0.1); // kilobytes
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Rounded(double(usage.ru_maxrss) / 1024.0, 0.1);
+}
+
+} // namespace
+
+std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& given, const char* song,
+                                                 const char* difficulty) {
+    engine::LaunchOptions options = given;
+    options.headless = true;
+    std::vector<nlohmann::ordered_json> figures;
+    ResetPeakResident();
+    if (counters.resetPeak) {
+        counters.resetPeak();
+    }
+    const Clock::time_point launched = Clock::now();
+    GameRun run(options);
+    engine::Application& app = *run.app;
+    figures.push_back(RunToMainScreen(app, "startup_headless", launched));
+    nlohmann::ordered_json failed{{"name", "match"}, {"song", song}, {"diff", difficulty}};
+    std::string error;
+    const std::string script = std::string("start free ") + song + " " + difficulty + "\nautoplay on\n";
+    if (!run.runner->LoadText(script, "bench", error) || !run.runner->Run().error.empty() ||
+        !game::GameplayController::Instance.Get() || !game::AudioAssistant::instance.Get()) {
+        failed["error"] = "the match did not start: " + error;
+        figures.push_back(failed);
+        return figures;
+    }
+    game::GameplayController& controller = *game::GameplayController::Instance.Get();
+    engine::AudioSource* music = game::AudioAssistant::instance.Get()->songMusic.Get();
+    engine::World& world = app.GetWorld();
+
+    // Phase ends: the last hook of a phase runs after the engine's own, so these mark its end.
+    Clock::time_point logicEnd, renderEnd;
+    std::uint64_t allocAtLogicEnd = 0, allocAtRenderEnd = 0;
+    std::vector<double> offsets; // song position minus where the match clock puts it, ms
+    const int logicHook = world.AddPhaseHook(engine::FramePhase::Tweens, [&] {
+        logicEnd = Clock::now();
+        allocAtLogicEnd = Allocations();
+        if (controller.enable && music && music->IsPlaying() && controller.song) {
+            const double position = double(music->TimeSamples()) / engine::AudioSampleRate;
+            offsets.push_back(1000.0 * ((position - controller.song->startTime) -
+                                        (double(controller.time) - controller.timeDelay)));
+        }
+    });
+    const int renderHook = world.AddPhaseHook(engine::FramePhase::Render, [&] {
+        renderEnd = Clock::now();
+        allocAtRenderEnd = Allocations();
+    });
+    // What the draw walk of this frame reads for the target, and the pointer it followed.
+    auto& renderer = world.Service<engine::SceneRenderer>();
+    float drawnX = 0;
+    const int probe =
+        renderer.AddCollector([&](engine::World&, std::vector<engine::SceneRenderer::WorldItem>&) {
+            if (const engine::GameObject* target = controller.objTarget.Get()) {
+                drawnX = target->GetTransform().Position().x;
+            }
+        });
+
+    std::vector<FrameSample> frames;
+    frames.reserve(60 * 300);
+    bool wentLive = false;
+    std::size_t liveFrames = 0;
+    auto step = [&] {
+        FrameSample f;
+        const std::uint64_t allocStart = Allocations();
+        const Clock::time_point start = Clock::now();
+        const bool ran = app.RunFrame();
+        const Clock::time_point end = Clock::now();
+        const std::uint64_t allocEnd = Allocations();
+        f.frameMs = Milliseconds(start, end);
+        f.logicMs = Milliseconds(start, logicEnd);
+        f.renderMs = Milliseconds(logicEnd, renderEnd);
+        f.allocLogic = allocAtLogicEnd - allocStart;
+        f.allocRender = allocAtRenderEnd - allocAtLogicEnd;
+        f.allocRest = allocEnd - allocAtRenderEnd;
+        f.notes = NotesInFlight(controller);
+        f.afterGo = wentLive = wentLive || controller.enable;
+        if (counters.trace && f.afterGo) {
+            counters.trace(++liveFrames > warmUpFrames);
+        }
+        f.songPlaying = music && music->IsPlaying();
+        frames.push_back(f);
+        return ran;
+    };
+    // Through the countdown to GO, then the target check, then the rest of the song to the win.
+    while (!controller.enable && frames.size() < 60 * 30 && step()) {
+    }
+    nlohmann::ordered_json target{{"name", "target_same_frame"}};
+    {
+        const engine::Camera2D& camera = world.Service<engine::Camera2D>();
+        controller.SetAutoplay(false);
+        run.runner->Press({270, 800});
+        step();
+        nlohmann::ordered_json checks = nlohmann::ordered_json::array();
+        bool allMet = true;
+        for (const float x : {120.0f, 420.0f, 200.0f}) {
+            run.runner->Move({x, 800});
+            step(); // the frame whose input moved the target
+            const float expected = camera.ScreenToWorld(app.GetInput().PointerPosition()).x;
+            const bool met = std::abs(drawnX - expected) < 1e-4f;
+            allMet = allMet && met;
+            checks.push_back(
+                {{"pointer_x_px", x}, {"drawn_x", Rounded(drawnX)}, {"expected_x", Rounded(expected)}});
+        }
+        run.runner->Release();
+        step();
+        controller.SetAutoplay(true);
+        target["moves"] = checks;
+        target["drawn_in_same_frame"] = allMet;
+    }
+    while (game::Context::isPlaying && frames.size() < 60 * 400 && step()) {
+    }
+    if (counters.trace) {
+        counters.trace(false);
+    }
+    world.RemovePhaseHook(logicHook);
+    world.RemovePhaseHook(renderHook);
+    renderer.RemoveCollector(probe);
+    const double rss = PeakResidentMegabytes();
+
+    // The figures, over the frames from GO to the win.
+    std::vector<FrameSample> live;
+    for (const FrameSample& f : frames) {
+        if (f.afterGo) {
+            live.push_back(f);
+        }
+    }
+    std::vector<double> logic, whole, render;
+    int overFirst = 0, overAll = 0, songFrames = 0;
+    double maxFirst = 0;
+    for (const FrameSample& f : live) {
+        logic.push_back(f.logicMs);
+        whole.push_back(f.frameMs);
+        render.push_back(f.renderMs);
+        const bool over = f.frameMs > 1.5 * budgetMs;
+        overAll += over;
+        songFrames += f.songPlaying;
+        if (songFrames <= 120) { // until the song has played 2 s
+            overFirst += over;
+            maxFirst = std::max(maxFirst, f.frameMs);
+        }
+    }
+    const Stats l = StatsOf(logic);
+    nlohmann::ordered_json logicFigure{{"name", "match_logic"}, {"song", song},
+                                       {"diff", difficulty},    {"frames", live.size()},
+                                       {"p50_ms", l.p50},       {"p99_ms", l.p99},
+                                       {"max_ms", l.max},       {"bar_p99_ms", Rounded(budgetMs * 0.02)}};
+    logicFigure.update(LinearFit(live));
+    figures.push_back(logicFigure);
+
+    const Stats w = StatsOf(whole);
+    const Stats r = StatsOf(render);
+    figures.push_back({{"name", "match_frame"},
+                       {"frames", live.size()},
+                       {"p50_ms", w.p50},
+                       {"p99_ms", w.p99},
+                       {"max_ms", w.max},
+                       {"render_p50_ms", r.p50},
+                       {"render_p99_ms", r.p99},
+                       {"first_2s_max_ms", Rounded(maxFirst)},
+                       {"first_2s_over_1_5x", overFirst},
+                       {"over_1_5x", overAll},
+                       {"over_1_5x_per_1000",
+                        Rounded(1000.0 * overAll / double(std::max<std::size_t>(1, live.size())), 0.01)},
+                       {"bar_ms", Rounded(1.5 * budgetMs)}});
+
+    const Stats o = StatsOf(offsets);
+    const double lowest = offsets.empty() ? 0 : *std::min_element(offsets.begin(), offsets.end());
+    figures.push_back({{"name", "match_clock"},
+                       {"samples", offsets.size()},
+                       {"offset_first_ms", Rounded(offsets.empty() ? 0 : offsets.front(), 0.001)},
+                       {"offset_min_ms", Rounded(lowest, 0.001)},
+                       {"offset_max_ms", Rounded(o.max, 0.001)},
+                       {"drift_ms", Rounded(o.max - lowest, 0.001)},
+                       {"bar_ms", Rounded(budgetMs, 0.01)}});
+
+    nlohmann::ordered_json memory{{"name", "match_memory"}, {"peak_rss_mb", rss}, {"bar_mb", 150}};
+    if (counters.peakBytes) {
+        memory["peak_heap_mb"] = Rounded(double(counters.peakBytes()) / (1024.0 * 1024.0), 0.1);
+    }
+    figures.push_back(memory);
+
+    // Warmed up: from 2 s after GO (pools filled, first notes of each kind released).
+    nlohmann::ordered_json allocations{{"name", "match_allocations"}, {"counted", counters.count != nullptr}};
+    std::uint64_t total = 0, inLogic = 0, inRender = 0, inRest = 0, most = 0;
+    std::size_t withAny = 0, warmed = 0;
+    for (std::size_t i = std::min<std::size_t>(warmUpFrames, live.size()); i < live.size(); ++i) {
+        const FrameSample& f = live[i];
+        const std::uint64_t all = f.allocLogic + f.allocRender + f.allocRest;
+        ++warmed;
+        total += all;
+        inLogic += f.allocLogic;
+        inRender += f.allocRender;
+        inRest += f.allocRest;
+        most = std::max(most, all);
+        withAny += all > 0;
+    }
+    allocations.update(
+        {{"frames", warmed},
+         {"total", total},
+         {"per_frame", Rounded(double(total) / double(std::max<std::size_t>(1, warmed)), 0.01)},
+         {"max_in_a_frame", most},
+         {"frames_with_any", withAny},
+         {"logic", inLogic},
+         {"render", inRender},
+         {"rest", inRest},
+         {"bar_per_frame", 0}});
+    figures.push_back(allocations);
+    figures.push_back(target);
+    return figures;
+}
+
+nlohmann::ordered_json MeasureStartup(const engine::LaunchOptions& options) {
+    const Clock::time_point launched = Clock::now();
+    GameRun run(options);
+    return RunToMainScreen(*run.app, options.headless ? "startup_headless" : "startup_window", launched);
+}
+
+int RunGameBench(std::ostream& out, const engine::LaunchOptions& options) {
+    int status = engine::RunBench(out, options.dataDir / "bench-scratch");
+    out << MeasureSoftwareFrame().dump() << '\n' << MeasureMixerBuffer().dump() << std::endl;
+    for (const nlohmann::ordered_json& figure : MeasureMatch(options)) {
+        status = figure.contains("error") ? 1 : status;
+        out << figure.dump() << std::endl;
+    }
+    return status;
 }
 
 } // namespace lanefire

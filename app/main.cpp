@@ -96,10 +96,7 @@ int main(int argc, char** argv) {
     }
 
     if (options.bench) {
-        const int code = engine::RunBench(std::cout, options.dataDir / "bench-scratch");
-        std::cout << lanefire::MeasureSoftwareFrame().dump() << '\n'
-                  << lanefire::MeasureMixerBuffer().dump() << '\n';
-        return code;
+        return lanefire::RunGameBench(std::cout, options);
     }
 
     // The timeline outlives the platform bundle that reads it, and the bundle outlives the game.

@@ -87,8 +87,8 @@ void Painter::FillGradient(std::span<const Vector2> local, const Affine2& toScre
         const float overlap = i + 1 < bands ? (a1 > a0 ? 1.0f : -1.0f) / PixelScale() : 0.0f;
         const float lo = Lerp(a0, a1, static_cast<float>(i) / static_cast<float>(bands));
         const float hi = Lerp(a0, a1, static_cast<float>(i + 1) / static_cast<float>(bands)) + overlap;
-        const std::vector<Vector2> band = Shapes::ClipAxis(
-            Shapes::ClipAxis(screenPoints, axis, std::min(lo, hi), true), axis, std::max(lo, hi), false);
+        Shapes::ClipAxis(screenPoints, axis, std::min(lo, hi), true, clipped);
+        Shapes::ClipAxis(clipped, axis, std::max(lo, hi), false, band);
         mesh.AddPolygon(band, Lerp(from, to, (static_cast<float>(i) + 0.5f) / static_cast<float>(bands)), 0);
     }
     mesh.AddFringe(screenPoints, colors, feather);

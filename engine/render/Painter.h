@@ -64,6 +64,8 @@ private:
     std::vector<Vector2> screenPoints; // scratch
     std::vector<Vector2> uvs;          // scratch
     std::vector<Color> colors;         // scratch
+    std::vector<Vector2> clipped;      // scratch: a gradient band, cut on one side
+    std::vector<Vector2> band;         // scratch: ... and on the other
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ActiveComponents.h"
 
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SortingGroup.h"
@@ -15,9 +16,9 @@ void DrawRenderer2D(const void* target, Painter& painter, const Camera2D& camera
 }
 
 void CollectRenderers(World& world, std::vector<SceneRenderer::WorldItem>& out) {
-    for (Renderer2D* r : world.FindObjectsOfType<Renderer2D>()) {
-        out.push_back({r->sortingLayer, r->sortingOrder, r->GetTransform().Position().z, r, &DrawRenderer2D});
-    }
+    ForEachActiveComponent<Renderer2D>(world, [&out](Renderer2D& r) {
+        out.push_back({r.sortingLayer, r.sortingOrder, r.GetTransform().Position().z, &r, &DrawRenderer2D});
+    });
 }
 
 } // namespace
@@ -66,14 +67,21 @@ void SceneRenderer::Render() {
     for (const CollectorEntry& c : collectors) {
         c.fn(world, items);
     }
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    // Ties keep the order collected; std::stable_sort would take a fresh buffer every frame.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].sequence = static_cast<std::uint32_t>(i);
+    }
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.sortingLayer != b.sortingLayer) {
             return a.sortingLayer < b.sortingLayer;
         }
         if (a.sortingOrder != b.sortingOrder) {
             return a.sortingOrder < b.sortingOrder;
         }
-        return a.z > b.z;
+        if (a.z != b.z) {
+            return a.z > b.z;
+        }
+        return a.sequence < b.sequence;
     });
     for (const WorldItem& item : items) {
         item.draw(item.target, *painter, camera);

@@ -23,6 +23,8 @@ public:
         float z = 0;
         const void* target = nullptr;
         void (*draw)(const void* target, Painter& painter, const Camera2D& camera) = nullptr;
+        /// Position in the collected list, set by the renderer (ties are drawn in that order).
+        std::uint32_t sequence = 0;
     };
     /// Adds the world items of one kind of component (trails, skeletons, particles) to `out`.
     using Collector = std::function<void(World& world, std::vector<WorldItem>& out)>;

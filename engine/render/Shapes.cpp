@@ -89,8 +89,9 @@ void AddEllipse(Vector2 centre, Vector2 radii, int segments, std::vector<Vector2
     }
 }
 
-std::vector<Vector2> ClipAxis(const std::vector<Vector2>& polygon, int axis, float value, bool keepAbove) {
-    std::vector<Vector2> out;
+void ClipAxis(std::span<const Vector2> polygon, int axis, float value, bool keepAbove,
+              std::vector<Vector2>& out) {
+    out.clear();
     auto coord = [axis](Vector2 p) { return axis == 0 ? p.x : p.y; };
     auto inside = [&](Vector2 p) { return keepAbove ? coord(p) >= value : coord(p) <= value; };
     for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
@@ -106,6 +107,11 @@ std::vector<Vector2> ClipAxis(const std::vector<Vector2>& polygon, int axis, flo
             out.push_back(a + (b - a) * t);
         }
     }
+}
+
+std::vector<Vector2> ClipAxis(const std::vector<Vector2>& polygon, int axis, float value, bool keepAbove) {
+    std::vector<Vector2> out;
+    ClipAxis(polygon, axis, value, keepAbove, out);
     return out;
 }
 

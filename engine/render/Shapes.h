@@ -3,6 +3,7 @@
 #include "engine/base/Math.h"
 #include "engine/render/Rect.h"
 
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,10 @@ void AddEllipse(Vector2 centre, Vector2 radii, int segments, std::vector<Vector2
 /// Keeps the part of a convex polygon on one side of the line `axis` = `value` (axis 0: x, 1: y):
 /// the side above the value when `keepAbove`, else below.
 std::vector<Vector2> ClipAxis(const std::vector<Vector2>& polygon, int axis, float value, bool keepAbove);
+/// The same into `out` (cleared first; its capacity is reused, so a warmed caller does not allocate).
+/// `out` must not alias `polygon`.
+void ClipAxis(std::span<const Vector2> polygon, int axis, float value, bool keepAbove,
+              std::vector<Vector2>& out);
 
 /// Where a radial fill starts, as a direction from the centre (y up).
 enum class RadialOrigin { Bottom, Right, Top, Left };

@@ -1,4 +1,5 @@
 #include "engine/render/TrailDrawing.h"
+#include "engine/render/ActiveComponents.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/render/SortingGroup.h"
@@ -35,11 +36,11 @@ void DrawTrail(const void* target, Painter& painter, const Camera2D& camera) {
 } // namespace
 
 void CollectTrails(World& world, std::vector<SceneRenderer::WorldItem>& out) {
-    for (TrailRenderer* t : world.FindObjectsOfType<TrailRenderer>()) {
-        const auto* group = t->GetGameObject().GetComponent<SortingGroup>();
+    ForEachActiveComponent<TrailRenderer>(world, [&out](TrailRenderer& t) {
+        const auto* group = t.GetGameObject().GetComponent<SortingGroup>();
         out.push_back({group ? group->sortingLayer : 0, group ? group->sortingOrder : 0,
-                       t->GetTransform().Position().z, t, &DrawTrail});
-    }
+                       t.GetTransform().Position().z, &t, &DrawTrail});
+    });
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/UiTree.h"
 
+#include "engine/render/ActiveComponents.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/ui/Canvas.h"
@@ -81,12 +83,24 @@ Rect ScreenBounds(const Rect& local, const Affine2& toScreen) {
 }
 
 void CollectUiNodes(World& world, std::vector<UiNode>& out) {
-    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !c->IsRootCanvas(); });
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    // Kept between frames, and sorted in place: the draw walk runs every frame and must not allocate.
+    thread_local std::vector<const Canvas*> canvases;
+    canvases.clear();
+    ForEachActiveComponent<Canvas>(world, [](const Canvas& c) {
+        if (c.IsRootCanvas()) {
+            canvases.push_back(&c);
+        }
+    });
+    auto before = [](const Canvas* a, const Canvas* b) {
         return a->sortingLayer != b->sortingLayer ? a->sortingLayer < b->sortingLayer
                                                   : a->sortingOrder < b->sortingOrder;
-    });
+    };
+    // Insertion sort: stable, and a frame has only a few root canvases.
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) {
+            std::swap(canvases[j], canvases[j - 1]);
+        }
+    }
     for (const Canvas* canvas : canvases) {
         UiState state;
         state.canvas = canvas;

@@ -157,7 +157,11 @@ void GameplayController::Update() {
         return;
     }
 
-    time += GetWorld().GetTime().DeltaTime();
+    if (static_cast<float>(clock) != time) {
+        clock = time;
+    }
+    clock += GetWorld().GetTime().DeltaTime();
+    time = static_cast<float>(clock);
     const int sections = static_cast<int>(song->notes.size());
     if (index >= sections || (song->endTime > 0 && time > song->endTime)) {
         EndOfChart();

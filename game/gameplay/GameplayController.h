@@ -146,6 +146,10 @@ private:
 
     bool autoplay = false;
     bool subscribed = false;
+    // The match clock is summed in double and `time` is its float reading: a float sum of 1/60 s
+    // drifts by over 10 ms in two minutes, and the song's position does not. A write to `time`
+    // from elsewhere (a new chart, a test) is taken up on the next frame.
+    double clock = 0;
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
 #include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/render/ActiveComponents.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/render/SortingGroup.h"
@@ -128,16 +129,15 @@ bool DrawSkeletonMesh([[maybe_unused]] const Component& component, [[maybe_unuse
 void AddModuleCollectors([[maybe_unused]] SceneRenderer& renderer) {
 #if LANEFIRE_HAVE_SKELETON
     renderer.AddCollector([](World& world, std::vector<SceneRenderer::WorldItem>& out) {
-        for (SkeletonAnimation* s : world.FindObjectsOfType<SkeletonAnimation>()) {
-            out.push_back(ItemFor(*s, static_cast<const SkeletonComponent*>(s), &DrawSkeletonInWorld));
-        }
+        ForEachActiveComponent<SkeletonAnimation>(world, [&out](SkeletonAnimation& s) {
+            out.push_back(ItemFor(s, static_cast<const SkeletonComponent*>(&s), &DrawSkeletonInWorld));
+        });
     });
 #endif
 #if LANEFIRE_HAVE_PARTICLES
     renderer.AddCollector([](World& world, std::vector<SceneRenderer::WorldItem>& out) {
-        for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) {
-            out.push_back(ItemFor(*p, p, &DrawParticles));
-        }
+        ForEachActiveComponent<ParticleSystem>(
+            world, [&out](ParticleSystem& p) { out.push_back(ItemFor(p, &p, &DrawParticles)); });
     });
 #endif
 }

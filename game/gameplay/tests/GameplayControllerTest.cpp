@@ -96,6 +96,20 @@ TEST_F(GameplayControllerTest, StoryWeekGoesOnToTheNextSongAndWinsAfterTheLast) 
     EXPECT_EQ(log.enemyChanges, 1) << "the second song has another opponent";
 }
 
+// Over a long song the match clock keeps step with the frames run, as the song's sample position
+// does (a float sum of 1/60 s would be over 10 ms off after two minutes); a value written to the
+// clock from elsewhere is counted on from.
+TEST_F(GameplayControllerTest, TheClockKeepsStepWithTheFramesOverALongSong) {
+    BuildCatalogue({Chart({Section(true, {{500.0f, 1, 0}})})});
+    StartAndRunToGo();
+    for (const float from : {0.0f, 40.0f}) {
+        controller->time = from;
+        constexpr int frames = 60 * 150;
+        Step(frames);
+        EXPECT_NEAR(controller->time, from + frames / 60.0, 1e-3) << "from " << from;
+    }
+}
+
 // Pausing (not playing, time scale 0) freezes the match clock and the notes in flight.
 TEST_F(GameplayControllerTest, PauseFreezesTheClockAndTheNotes) {
     BuildCatalogue({Chart({Section(true, {{0.0f, 1, 0}, {3.0f, 2, 0}})})});
