@@ -6,6 +6,7 @@
 #include "game/gameplay/panels/RegisterMatchPanelComponents.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/screens/dating/RegisterDatingComponents.h"
 #include "game/screens/menus/MainScreen.h"
 #include "game/screens/menus/RegisterMenuComponents.h"
 #include "game/screens/meta/dailyreward/PopupDailyReward.h"
@@ -100,6 +101,7 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     RegisterWheelComponents();
     RegisterLivesComponents();
     RegisterSettingsComponents();
+    RegisterDatingComponents();
     RegisterMenuComponents();
     RegisterStoryComponents();
     RegisterStartupComponents(catalogue);

@@ -4,6 +4,7 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/GameManager.h"
+#include "game/screens/dating/DateScreen.h"
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/MenuParts.h"
 #include "game/screens/menus/PlayModeScreen.h"
@@ -212,7 +213,7 @@ void MainScreen::OnClickSetting() {
 
 void MainScreen::OnClickDate() {
     AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-    MenuActions::ComingSoon();
+    DateScreen::Show(nullptr);
 }
 
 void MainScreen::Update() {
@@ -222,7 +223,7 @@ void MainScreen::Update() {
     }
     // The dating screen's keyboard shortcut.
     if (GetWorld().Service<engine::Input>().GetKeyDown("a")) {
-        MenuActions::ComingSoon();
+        DateScreen::Show(nullptr);
     }
 }
 
