@@ -1,0 +1,17 @@
+# What each day's claim paid: gold and lives, day by day.
+#            day: 1    2  3    4    5    6    7     8    9    10   11   12   13   14
+set(gold_paid     1000 0  2000 3000 4000 5000 10000 1000 2000 3000 4000 5000 6000 7000)
+set(lives_paid    0    1  0    0    0    0    1     0    0    0    0    0    0    0)
+set(gold 0)
+set(lives 3)
+foreach(day RANGE 1 14)
+  math(EXPR i "${day} - 1")
+  list(GET gold_paid ${i} g)
+  list(GET lives_paid ${i} l)
+  math(EXPR gold "${gold} + ${g}")
+  math(EXPR lives "${lives} + ${l}")
+  read_stored_save(${day})
+  expect_value("${save}" "day ${day}" ${gold} Gold)
+  expect_value("${save}" "day ${day}" ${lives} LifeCount)
+  expect_value("${save}" "day ${day}" ${day} DailyRewardCount)
+endforeach()

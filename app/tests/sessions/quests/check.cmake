@@ -1,0 +1,38 @@
+# `out` ← the stored entry of quest `id` (0 Online … 4 SpinWheel, 5 Login).
+function(quest_entry out save id)
+  string(JSON n LENGTH "${save}" QuestDatas)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    string(JSON entry GET "${save}" QuestDatas ${i})
+    string(JSON entry_id GET "${entry}" ID)
+    if(entry_id EQUAL id)
+      set(${out} "${entry}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no entry for quest ${id}")
+endfunction()
+
+# Status 0 claimed, 1 done, 2 doing.
+read_dump(out/day1.json)
+json_number(gold_day1 "${save}" "day 1" Gold)
+quest_entry(login "${save}" 5)
+expect_value("${login}" "day 1 login" 0 Status)
+quest_entry(spin "${save}" 4)
+expect_value("${spin}" "day 1 spins" 1 Progress)
+
+read_dump(out/again.json)
+expect_value("${save}" "same day" ${gold_day1} Gold)
+quest_entry(login "${save}" 5)
+expect_value("${login}" "same day login" 0 Status)
+
+read_dump(out/day2.json)
+quest_entry(login "${save}" 5)
+expect_value("${login}" "day 2 login" 1 Status)
+quest_entry(spin "${save}" 4)
+expect_value("${spin}" "day 2 spins" 0 Progress)
+expect_value("${spin}" "day 2 spins" 2 Status)
+
+read_dump(out/claimed2.json)
+math(EXPR paid "${gold_day1} + 100")
+expect_value("${save}" "day 2 claimed" ${paid} Gold)
