@@ -6,6 +6,7 @@
 #include "game/gameplay/panels/RegisterMatchPanelComponents.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/screens/dating/DateScreen.h"
 #include "game/screens/dating/RegisterDatingComponents.h"
 #include "game/screens/menus/MainScreen.h"
 #include "game/screens/menus/RegisterMenuComponents.h"
@@ -18,6 +19,8 @@
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/RegisterWheelComponents.h"
 #include "game/screens/meta/wheel/WheelRoutes.h"
+#include "game/screens/shop/RegisterShopComponents.h"
+#include "game/screens/shop/ShopScreen.h"
 #include "game/screens/story/RegisterStoryComponents.h"
 #include "game/services/ads/AdHooks.h"
 #include "game/services/cloud/GameServices.h"
@@ -104,6 +107,8 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     RegisterDatingComponents();
     RegisterMenuComponents();
     RegisterStoryComponents();
+    RegisterShopComponents();
+    ShopScreen::OpenDating = [] { DateScreen::Show(nullptr); };
     RegisterStartupComponents(catalogue);
     FillProgressHooks();
     FillMainScreenRoutes();

@@ -13,6 +13,7 @@
 #include "game/screens/meta/quests/PopupDailyQuest.h"
 #include "game/screens/meta/settings/PopupSetting.h"
 #include "game/screens/meta/wheel/PopupLuckyWheel.h"
+#include "game/screens/shop/ShopScreen.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/Utils.h"
 
@@ -174,7 +175,7 @@ void MainScreen::OnClickPlay() {
 
 void MainScreen::OnClickShop() {
     AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
-    MenuActions::ComingSoon();
+    ShopScreen::Show();
 }
 
 void MainScreen::OnClickQuest() {

@@ -29,10 +29,6 @@ bool MenuActions::CheckNetwork() {
     return true;
 }
 
-void MenuActions::ComingSoon() {
-    PopupWarning::Show("Coming soon", 2);
-}
-
 void MenuActions::LogPlayMode(const std::string& placement) {
     ProgressHooks::Current().logEvent("ClickPlayMode", {{"Placement", placement}});
 }

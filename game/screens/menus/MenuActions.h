@@ -15,8 +15,6 @@ struct MenuActions {
     static void EnterMatch();
     /// True when the device reports some network; otherwise "No Internet!" for 2 s and false.
     static bool CheckNetwork();
-    /// The notice for a part of the game that is not open yet.
-    static void ComingSoon();
     /// One analytics event "ClickPlayMode" with "Placement" = `placement`.
     static void LogPlayMode(const std::string& placement);
     /// Starts the menu music unless it is already playing.
