@@ -3,11 +3,14 @@
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/object/World.h"
+#include "engine/skeleton/SkeletonComponent.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,36 @@ CommandResult ExpectText(ScriptRunner& r, const ScriptCommand& c) {
     return CommandResult::Ok();
 }
 
+CommandResult ExpectSkeleton(ScriptRunner& r, const ScriptCommand& c) {
+    const std::string& path = c.args[0];
+    const std::string& file = c.args[1];
+    engine::GameObject* object = r.App().GetWorld().FindObject(path);
+    if (!object) {
+        return CommandResult::Fail(
+            fmt::format("expect-skeleton {}: no shown object's path ends with it", path));
+    }
+    auto* view = object->GetComponent<engine::SkeletonComponent>();
+    if (!view) {
+        view = object->GetComponentInChildren<engine::SkeletonComponent>();
+    }
+    if (!view || !view->skeletonData) {
+        return CommandResult::Fail(fmt::format("expect-skeleton {}: it shows no skeleton", path));
+    }
+    const std::string shown = std::filesystem::path(view->skeletonData->sourceName).filename().string();
+    if (shown != file) {
+        return CommandResult::Fail(fmt::format("expect-skeleton {}: shows {}, not {}", path, shown, file));
+    }
+    if (c.args.size() > 2) {
+        const engine::Skin* skin = view->GetSkeleton().GetSkin();
+        const std::string worn = skin ? skin->name : "";
+        if (worn != c.args[2]) {
+            return CommandResult::Fail(
+                fmt::format("expect-skeleton {}: wears skin '{}', not '{}'", path, worn, c.args[2]));
+        }
+    }
+    return CommandResult::Ok();
+}
+
 } // namespace
 
 void RegisterScriptExpectations(ScriptRunner& runner) {
@@ -91,6 +124,9 @@ void RegisterScriptExpectations(ScriptRunner& runner) {
         ExpectState);
     std::vector<ArgKind> words(maxWords + 1, ArgKind::Word);
     runner.RegisterCommand("expect-text", {"PATH WORD...", std::move(words), 2}, ExpectText);
+    runner.RegisterCommand("expect-skeleton",
+                           {"PATH FILE [SKIN]", {ArgKind::Word, ArgKind::Word, ArgKind::Word}, 2},
+                           ExpectSkeleton);
 }
 
 } // namespace lanefire

@@ -1,4 +1,5 @@
 # Checks shared by the script tests: values in JSON texts, dumps and the stored files of a run.
+cmake_policy(VERSION 3.20)
 
 # Reads dump `file` (relative to WORK) into `doc` and its stored record into `save`.
 macro(read_dump file)

@@ -51,6 +51,7 @@ void LoseScreen::OnAppear(float dismissTimer) {
                                 Context::selectedDiff);
         break;
     }
+    MatchAnalytics::LogEngage(false);
 }
 
 void LoseScreen::ButtonMainMenu() {

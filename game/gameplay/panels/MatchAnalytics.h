@@ -9,8 +9,8 @@
 
 namespace game {
 
-/// The analytics events the match panels send ("PlaySong", "WinSong", "LoseSong", "LoseEndless"),
-/// through the analytics entry of ProgressHooks.
+/// The analytics events the match panels send ("PlaySong", "WinSong", "LoseSong", "LoseEndless",
+/// "level_engage"), through the analytics entry of ProgressHooks.
 struct MatchAnalytics {
     /// `event` with "Song" = `songName`, "Mode" and "Difficult" = the member names.
     static void LogSong(const std::string& event, std::string_view songName, MODE_PLAY mode, Difficult diff) {
@@ -24,6 +24,13 @@ struct MatchAnalytics {
                                                           : ToString(Context::selectedSong);
     }
     static void LogEvent(const std::string& event) { ProgressHooks::Current().logEvent(event, {}); }
+    /// "level_engage" for the end of a match: "Level" = the selected song's number, "Result" =
+    /// "Win" or "Lose". Analytics sends it typed and checks the once-only engagement mark.
+    static void LogEngage(bool win) {
+        ProgressHooks::Current().logEvent("level_engage",
+                                          {{"Level", std::to_string(static_cast<int>(Context::selectedSong))},
+                                           {"Result", win ? "Win" : "Lose"}});
+    }
 };
 
 } // namespace game

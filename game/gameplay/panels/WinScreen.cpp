@@ -136,6 +136,7 @@ void WinScreen::OnAppear(int score, float perfect) {
         }
         Database::SaveData();
     }
+    MatchAnalytics::LogEngage(true);
 }
 
 void WinScreen::PrepareNext() {

@@ -48,8 +48,13 @@ protected:
         MatchHooks::Current() = {};
         MenuRoutes::Current() = {};
         ProgressHooks::Current() = {};
-        ProgressHooks::Current().logEvent =
-            [this](const std::string& name, const ProgressHooks::EventParams&) { events.push_back(name); };
+        ProgressHooks::Current().logEvent = [this](const std::string& name,
+                                                   const ProgressHooks::EventParams& params) {
+            events.push_back(name);
+            if (name == "level_engage") {
+                engagements.push_back(params);
+            }
+        };
         MenuRoutes::Current().showFreePlay = [this](bool) { ++menuShown; };
         MenuRoutes::Current().showMainScreen = [this] { ++menuShown; };
         Context::modePlay = MODE_PLAY::FREE_PLAY;
@@ -141,6 +146,7 @@ protected:
     engine::World world;
     GameData* record = nullptr;
     std::vector<std::string> events;
+    std::vector<ProgressHooks::EventParams> engagements;
     std::vector<bool> endPlays;
     std::vector<std::pair<bool, float>> targetEvents;
     int continues = 0;
@@ -158,6 +164,9 @@ TEST_F(MatchPanels, TheLastHeartOpensTheLoseScreenOnce) {
     EXPECT_EQ(CurrentScreen(), UI_PANEL::LoseScreen);
     EXPECT_EQ(endPlays, (std::vector<bool>{true}));
     EXPECT_EQ(Count("LoseSong"), 1);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.back(), "level_engage") << "engagement goes out after the loss's own event";
+    EXPECT_EQ(engagements, (std::vector<ProgressHooks::EventParams>{{{"Level", "1"}, {"Result", "Lose"}}}));
     EXPECT_EQ(Screen().tally.score, 0);
     EXPECT_EQ(Screen().hearts->Hearts(), -2);
 
@@ -285,6 +294,9 @@ TEST_F(MatchPanels, AWinIsSavedAtOnceAndTheGoldTriplesOnRequest) {
     const auto saved = engine::Platform::Get().Prefs().GetString("GameData");
     ASSERT_TRUE(saved.has_value());
     EXPECT_NE(saved->find("\"PlayCount\":1"), std::string::npos) << *saved;
+    // Engagement is reported last, once the raised win count is saved (it decides the once-only mark).
+    EXPECT_EQ(events.back(), "level_engage");
+    EXPECT_EQ(engagements, (std::vector<ProgressHooks::EventParams>{{{"Level", "1"}, {"Result", "Win"}}}));
     EXPECT_EQ(win->isUnlockNextSong, false) << "song 2 is locked";
 
     win->ButtonAds();
