@@ -3,6 +3,8 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/render/SceneRenderer.h"
 
+#include <filesystem>
+
 namespace engine {
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlVideoOptions& options, std::string& error) {
@@ -29,6 +31,12 @@ void SdlBackend::RegisterCommands(ScriptRunner& runner) {
     runner.RegisterCommand(
         "screenshot", {"PATH", {ArgKind::Word}}, [this](ScriptRunner&, const ScriptCommand& c) {
             std::string error;
+            // As `dump` does, missing folders are made, so a script can sort its pictures.
+            const std::filesystem::path file(c.args[0]);
+            std::error_code ec;
+            if (file.has_parent_path()) {
+                std::filesystem::create_directories(file.parent_path(), ec);
+            }
             return video->Screenshot(c.args[0], error) ? CommandResult::Ok() : CommandResult::Fail(error);
         });
 }

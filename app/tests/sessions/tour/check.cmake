@@ -1,0 +1,5 @@
+read_dump(out/back-from-dating.json)
+expect_value("${doc}" "back from dating" ShopScreen screen)
+read_dump(out/match.json)
+expect_value("${doc}" "in the match" PlayScreen screen)
+expect_length("${doc}" "in the match" 0 popups)
