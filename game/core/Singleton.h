@@ -26,6 +26,10 @@ public:
     /// The manager of type T, or null (with a warning each time) once the application is quitting.
     static T* Instance();
 
+    /// The live manager of type T, or null; never creates one and never warns. For leaving a
+    /// manager alone while the application quits, e.g. removing a listener from the event hub.
+    static T* Existing() { return applicationIsQuitting ? nullptr : instance.Get(); }
+
     /// Quit hook: from now on no instance of T is handed out or created.
     void OnApplicationQuit() override { applicationIsQuitting = true; }
 

@@ -18,7 +18,7 @@ void AudioAssistant::OnEnable() {
 }
 
 void AudioAssistant::OnDestroy() {
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = EventGlobalManager::Existing()) {
         hub->OnUpdateSoundMusic.RemoveListenersOf(this);
     }
 }

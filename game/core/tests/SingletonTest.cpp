@@ -23,6 +23,9 @@ struct PlacedManager : Singleton<PlacedManager> {
 struct QuittingManager : Singleton<QuittingManager> {
     static constexpr const char* TypeName = "QuittingManager";
 };
+struct LookedUpManager : Singleton<LookedUpManager> {
+    static constexpr const char* TypeName = "LookedUpManager";
+};
 // Skips the base creation hook, so that copies in a scene are found by the search, not recorded.
 struct UnrecordedManager : Singleton<UnrecordedManager> {
     static constexpr const char* TypeName = "UnrecordedManager";
@@ -111,6 +114,22 @@ TEST(Singleton, AfterQuitReturnsNullAndWarnsOnEveryAccess) {
     EXPECT_EQ(CountOf(log.Lines(), warning), 2);
     EXPECT_EQ(log.Lines().front().level, engine::LogLevel::Warning);
     EXPECT_EQ(world.FindObjectsOfType<QuittingManager>().size(), 1u); // the old one is not replaced
+}
+
+// The quiet lookup that unsubscribing uses: it never creates a manager and never warns.
+TEST(Singleton, ExistingNeverCreatesAndStaysQuietAfterQuit) {
+    engine::World world;
+    engine::LogCapture log;
+    EXPECT_EQ(LookedUpManager::Existing(), nullptr);
+    EXPECT_TRUE(world.FindObjectsOfType<LookedUpManager>().empty()) << "no manager was made";
+    LookedUpManager* made = LookedUpManager::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(LookedUpManager::Existing(), made);
+
+    world.Step(1.0 / 60);
+    world.BroadcastApplicationQuit();
+    EXPECT_EQ(LookedUpManager::Existing(), nullptr);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 namespace {

@@ -190,8 +190,8 @@ void FreePlayItem::OnDisable() {
         return;
     }
     subscribed = false;
-    // While the application quits the hub may be gone already; Instance() then answers null.
-    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
+    // While the application quits the hub may be gone already.
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Existing()) {
         hub->OnUpdateGold.RemoveListener(this, &FreePlayItem::CheckPrice);
     }
 }

@@ -162,7 +162,7 @@ void MainScreen::RegisterEvent() {
 
 void MainScreen::UnregisterEvent() {
     UIPanel::UnregisterEvent();
-    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Existing()) {
         hub->OnUpdateGold.RemoveListener(this, &MainScreen::UpdateGold);
         hub->OnUpdateLife.RemoveListener(this, &MainScreen::UpdateLife);
     }
