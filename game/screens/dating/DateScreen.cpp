@@ -7,8 +7,8 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/screens/dating/DateSkinItem.h"
-#include "game/screens/meta/wheel/MetaParts.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/PopupWarning.h"
 
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -42,19 +42,19 @@ void DateScreen::Show(const CharacterConfig* cfg) {
 
 void DateScreen::Awake() {
     UIPanel::Awake();
-    CloseButton = meta::Part<engine::Button>(*this, "Top/ButtonBack");
-    nameLb = meta::Part<engine::Text>(*this, "Top/nameLb");
-    BG = meta::Part<engine::SkeletonGraphic>(*this, "BG");
-    character = meta::Part<Character>(*this, "Stage/character");
-    meta::Bind(*this, "Stage/Next", [this] { Next(); });
-    meta::Bind(*this, "Stage/Previous", [this] { Previous(); });
+    CloseButton = parts::Part<engine::Button>(*this, "Top/ButtonBack");
+    nameLb = parts::Part<engine::Text>(*this, "Top/nameLb");
+    BG = parts::Part<engine::SkeletonGraphic>(*this, "BG");
+    character = parts::Part<Character>(*this, "Stage/character");
+    parts::Bind(*this, "Stage/Next", [this] { Next(); });
+    parts::Bind(*this, "Stage/Previous", [this] { Previous(); });
     items.clear();
     for (int i = 0; i < 3; ++i) {
         const std::string card = "Items/Item" + std::to_string(i);
-        items.push_back(meta::Part<DateSkinItem>(*this, card));
+        items.push_back(parts::Part<DateSkinItem>(*this, card));
         // The card's own parts bind when it wakes, after this; so reach its buttons by path.
-        meta::Bind(*this, card + "/unlockedGroup/btnUse", [this, i] { Select(i); });
-        meta::Bind(*this, card + "/lockedGroup/btnLocked", [this, i] { Select(i); });
+        parts::Bind(*this, card + "/unlockedGroup/btnUse", [this, i] { Select(i); });
+        parts::Bind(*this, card + "/lockedGroup/btnLocked", [this, i] { Select(i); });
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/content/CharacterConfig.h"
 #include "game/core/EnumText.h"
-#include "game/screens/meta/wheel/MetaParts.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,14 +24,14 @@ void ShowPart(engine::Component* part, bool shown) {
 } // namespace
 
 void DateSkinItem::Awake() {
-    lockedGroup = meta::PartObject(*this, "lockedGroup");
-    unlockedGroup = meta::PartObject(*this, "unlockedGroup");
-    questLb = meta::Part<engine::Text>(*this, "questLb");
-    ProgressBar = meta::Part<engine::Image>(*this, "lockedGroup/Progress/ProgressBar");
-    progressText = meta::Part<engine::Text>(*this, "lockedGroup/Progress/progressText");
-    btnLocked = meta::Part<engine::Button>(*this, "lockedGroup/btnLocked");
-    selected = meta::PartObject(*this, "unlockedGroup/selected");
-    btnUse = meta::Part<engine::Button>(*this, "unlockedGroup/btnUse");
+    lockedGroup = parts::PartObject(*this, "lockedGroup");
+    unlockedGroup = parts::PartObject(*this, "unlockedGroup");
+    questLb = parts::Part<engine::Text>(*this, "questLb");
+    ProgressBar = parts::Part<engine::Image>(*this, "lockedGroup/Progress/ProgressBar");
+    progressText = parts::Part<engine::Text>(*this, "lockedGroup/Progress/progressText");
+    btnLocked = parts::Part<engine::Button>(*this, "lockedGroup/btnLocked");
+    selected = parts::PartObject(*this, "unlockedGroup/selected");
+    btnUse = parts::Part<engine::Button>(*this, "unlockedGroup/btnUse");
 }
 
 std::string DateSkinItem::QuestText(int index, const std::string& name) {
@@ -63,8 +63,8 @@ void DateSkinItem::Init(const CharacterData* data, const CharacterConfig* cfg, i
         quest->SetText(QuestText(index, cfg ? std::string(ToString(cfg->ID)) : std::string()));
     }
     const bool locked = index != 0 && progress < Required;
-    meta::SetShown(lockedGroup, locked);
-    meta::SetShown(unlockedGroup, !locked);
+    parts::SetShown(lockedGroup, locked);
+    parts::SetShown(unlockedGroup, !locked);
     ShowPart(questLb.Get(), locked);
     if (locked) {
         const float fill = static_cast<float>(progress) / static_cast<float>(Required);
@@ -74,11 +74,11 @@ void DateSkinItem::Init(const CharacterData* data, const CharacterConfig* cfg, i
         if (engine::Text* percent = progressText.Get()) {
             percent->SetText(PercentText(fill));
         }
-        meta::SetShown(selected, false);
+        parts::SetShown(selected, false);
         ShowPart(btnUse.Get(), false);
         return;
     }
-    meta::SetShown(selected, index == data->CurrentSelect);
+    parts::SetShown(selected, index == data->CurrentSelect);
     ShowPart(btnUse.Get(), index != data->CurrentSelect);
 }
 

@@ -7,8 +7,8 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/screens/dating/DateScreen.h"
-#include "game/screens/meta/wheel/MetaParts.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tween/Tween.h"
@@ -50,13 +50,13 @@ void PopupDate::Show(Vexa_Character girl, int index) {
 
 void PopupDate::Awake() {
     UIPanel::Awake();
-    CloseButton = meta::Part<engine::Button>(*this, "Box/CloseButton");
-    currentGirl = meta::Part<Character>(*this, "Box/Stage/currentGirl");
-    progressBar = meta::Part<engine::Image>(*this, "Box/Progress/progressBar");
-    explainText = meta::Part<engine::Text>(*this, "Box/explainText");
-    btnUse = meta::Bind(*this, "Box/btnUse", [this] { Use(); });
-    btnInfo = meta::Bind(*this, "Box/btnInfo", [this] { GotoDate(); });
-    inUse = meta::PartObject(*this, "Box/inUse");
+    CloseButton = parts::Part<engine::Button>(*this, "Box/CloseButton");
+    currentGirl = parts::Part<Character>(*this, "Box/Stage/currentGirl");
+    progressBar = parts::Part<engine::Image>(*this, "Box/Progress/progressBar");
+    explainText = parts::Part<engine::Text>(*this, "Box/explainText");
+    btnUse = parts::Bind(*this, "Box/btnUse", [this] { Use(); });
+    btnInfo = parts::Bind(*this, "Box/btnInfo", [this] { GotoDate(); });
+    inUse = parts::PartObject(*this, "Box/inUse");
 }
 
 void PopupDate::OnAppear(float dismissTimer) {
@@ -137,7 +137,7 @@ void PopupDate::Init() {
     }
     ShowPart(btnInfo.Get(), !earned);
     ShowPart(btnUse.Get(), earned);
-    meta::SetShown(inUse, false);
+    parts::SetShown(inUse, false);
 }
 
 void PopupDate::GotoDate() {
@@ -153,7 +153,7 @@ void PopupDate::Use() {
     DateScreen::Show(myGirl);
     UIPanel::Close();
     ShowPart(btnUse.Get(), false);
-    meta::SetShown(inUse, true);
+    parts::SetShown(inUse, true);
 }
 
 } // namespace game

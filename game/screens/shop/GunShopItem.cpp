@@ -7,8 +7,7 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameData.h"
 #include "game/screens/shop/ShopActions.h"
-#include "game/screens/shop/ShopParts.h"
-#include "game/ui/PopupWarning.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
@@ -31,9 +30,9 @@ void DispatchGunChanged() {
 void GunShopItem::Awake() {
     ShopItem::Awake();
     Gun = preview;
-    adsCount = shop::Part<engine::Text>(*this, "groupLock/btnAds/adsCount");
-    liveAddTxt = shop::Part<engine::Text>(*this, "Bonus/Lives/liveAddTxt");
-    goldAddTxt = shop::Part<engine::Text>(*this, "Bonus/Gold/goldAddTxt");
+    adsCount = parts::Part<engine::Text>(*this, "groupLock/btnAds/adsCount");
+    liveAddTxt = parts::Part<engine::Text>(*this, "Bonus/Lives/liveAddTxt");
+    goldAddTxt = parts::Part<engine::Text>(*this, "Bonus/Gold/goldAddTxt");
 }
 
 engine::Relay<>& GunShopItem::UseageEvent(EventGlobalManager& hub) const {
@@ -44,28 +43,25 @@ int GunShopItem::Price() const {
     return myCfg ? myCfg->Price : -1;
 }
 
+std::string GunShopItem::ItemId() const {
+    return std::string(ToString(myCfg->ID));
+}
+
+ShopItem::PurchaseNames GunShopItem::Purchase() const {
+    return {"action", "BuyGun", "GunName"};
+}
+
 void GunShopItem::Init(const GunConfig* cfg) {
     if (!cfg) {
         return;
     }
     myCfg = cfg;
-    if (engine::Text* name = NameLb.Get()) {
-        name->SetText(cfg->Name);
-    }
-    ShowPreview(cfg->SkeletonData);
     const GameData* data = ShopActions::Record();
     const bool listed = data && std::find(data->UnlockedGuns.begin(), data->UnlockedGuns.end(), cfg->ID) !=
                                     data->UnlockedGuns.end();
-    isUnlock = listed || cfg->ID == Vexa_Gun::Default;
-    ShowOwned(isUnlock);
-    if (isUnlock) {
-        UpdateUseage();
-    } else {
-        ShowBuyState(cfg->Price);
-        if (engine::Text* progress = adsCount.Get()) {
-            progress->SetText(
-                fmt::format("{}/{}", data ? data->GetGunAdsWatched(cfg->ID) : 0, cfg->PriceAds));
-        }
+    ShowItem(cfg->Name, cfg->SkeletonData, listed || cfg->ID == Vexa_Gun::Default);
+    if (engine::Text* progress = adsCount.Get(); progress && !isUnlock) {
+        progress->SetText(fmt::format("{}/{}", data ? data->GetGunAdsWatched(cfg->ID) : 0, cfg->PriceAds));
     }
     if (engine::Text* lives = liveAddTxt.Get()) {
         lives->SetText(fmt::format("+{}", cfg->LiveAdd));
@@ -92,31 +88,7 @@ void GunShopItem::Use() {
     data->CurrentGun = myCfg->ID;
     Database::SaveData();
     DispatchGunChanged();
-    ShopActions::Celebrate(Gun.Get(), "action", 0.1f);
-}
-
-void GunShopItem::OnClickBuy() {
-    GameData* data = ShopActions::Record();
-    if (isUnlock || !myCfg || !data) {
-        return;
-    }
-    if (data->Gold < myCfg->Price) {
-        PopupWarning::Show("Not enough gold!", 2);
-        return;
-    }
-    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-    data->Gold -= myCfg->Price;
-    Unlock();
-    ShopActions::SaveAfterSpending();
-    ShopActions::Celebrate(Gun.Get(), "action", 0.1f);
-    ShopActions::LogEvent("BuyGun", "GunName", std::string(ToString(myCfg->ID)));
-}
-
-void GunShopItem::OnBuyAds() {
-    if (isUnlock) {
-        return;
-    }
-    OnCompleteAds(0);
+    Celebrate(0.1f);
 }
 
 void GunShopItem::OnCompleteAds(int result) {
@@ -131,8 +103,7 @@ void GunShopItem::OnCompleteAds(int result) {
         // The final press unlocks without being counted: the stored count stays one short.
         Unlock();
         Database::SaveData();
-        ShopActions::Celebrate(Gun.Get(), "action", 0.1f);
-        ShopActions::LogEvent("BuyGun", "GunName", std::string(ToString(myCfg->ID)));
+        CelebratePurchase(0.1f);
         return;
     }
     data->GunAds[myCfg->ID] += 1;

@@ -27,10 +27,6 @@ public:
     void Init(const GunConfig* cfg);
     /// Equips the owned gun: the reload sound, saved, every cell told.
     void Use() override;
-    /// Buys the locked gun with gold and equips it.
-    void OnClickBuy() override;
-    /// Counts one reward press (saved); the press that reaches PriceAds unlocks and equips instead.
-    void OnBuyAds() override;
 
 protected:
     void Awake() override;
@@ -38,11 +34,10 @@ protected:
     engine::Relay<>& UseageEvent(EventGlobalManager& hub) const override;
     void UpdateUseage() override;
     int Price() const override;
-
-private:
-    void OnCompleteAds(int result);
-    // The gun becomes owned and equipped; the caller has taken any gold.
-    void Unlock();
+    std::string ItemId() const override;
+    PurchaseNames Purchase() const override;
+    void OnCompleteAds(int result) override;
+    void Unlock() override;
 };
 
 } // namespace game

@@ -3,8 +3,8 @@
 #include "game/content/ConfigManager.h"
 #include "game/screens/shop/GunShopItem.h"
 #include "game/screens/shop/ShopActions.h"
-#include "game/screens/shop/ShopParts.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/object/CloneMap.h"
 
@@ -23,21 +23,12 @@ void GunShopScreen::Show() {
 
 void GunShopScreen::Awake() {
     ShopListScreen::Awake();
-    item = shop::Part<GunShopItem>(*this, "ItemTemplate");
+    item = parts::Part<GunShopItem>(*this, "ItemTemplate");
 }
 
 void GunShopScreen::OnCloned(const engine::CloneMap& map) {
     ShopListScreen::OnCloned(map);
     item = map.Remap(item);
-}
-
-void GunShopScreen::OnAppear(float dismissTimer) {
-    (void)dismissTimer; // the shop never closes by itself
-    if (isInited) {
-        return;
-    }
-    UIPanel::OnAppear(0);
-    Init();
 }
 
 void GunShopScreen::Init() {

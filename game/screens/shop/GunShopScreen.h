@@ -21,10 +21,8 @@ public:
     UI_PANEL GetID() const override { return UI_PANEL::GunShopScreen; }
     /// Opens the gun shop (replacing the current screen) and fills it.
     static void Show();
-    /// The base appearance without a timed close, then Init; nothing while already initialised.
-    void OnAppear(float dismissTimer = 0) override;
     /// The gold label, and the list reloaded from its start.
-    void Init();
+    void Init() override;
     /// The base's, then clears Instance.
     void OnDisappear() override;
 

@@ -1,9 +1,11 @@
 #include "game/screens/shop/ShopItem.h"
 
 #include "game/core/EventGlobalManager.h"
+#include "game/gameplay/AudioAssistant.h"
 #include "game/progress/GameData.h"
 #include "game/screens/shop/ShopActions.h"
-#include "game/screens/shop/ShopParts.h"
+#include "game/ui/PanelParts.h"
+#include "game/ui/PopupWarning.h"
 
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
@@ -12,17 +14,17 @@
 namespace game {
 
 void ShopItem::Awake() {
-    Card = shop::Part<engine::Image>(*this, "Card");
-    NameLb = shop::Part<engine::Text>(*this, "NameLb");
-    preview = shop::Part<engine::SkeletonGraphic>(*this, PreviewPath());
-    groupLock = shop::PartObject(*this, "groupLock");
-    txtBuyCost = shop::Part<engine::Text>(*this, "groupLock/btnBuy/Price/txtBuyCost");
-    btnBuy = shop::Bind(*this, "groupLock/btnBuy", [this] { OnClickBuy(); });
-    txtBuyState = shop::Part<engine::Text>(*this, "groupLock/btnBuy/txtBuyState");
-    btnAds = shop::Bind(*this, "groupLock/btnAds", [this] { OnBuyAds(); });
-    groupUnlock = shop::PartObject(*this, "groupUnlock");
-    btnUse = shop::Bind(*this, "groupUnlock/btnUse", [this] { Use(); });
-    usingObj = shop::PartObject(*this, "groupUnlock/usingObj");
+    Card = parts::Part<engine::Image>(*this, "Card");
+    NameLb = parts::Part<engine::Text>(*this, "NameLb");
+    preview = parts::Part<engine::SkeletonGraphic>(*this, PreviewPath());
+    groupLock = parts::PartObject(*this, "groupLock");
+    txtBuyCost = parts::Part<engine::Text>(*this, "groupLock/btnBuy/Price/txtBuyCost");
+    btnBuy = parts::Bind(*this, "groupLock/btnBuy", [this] { OnClickBuy(); });
+    txtBuyState = parts::Part<engine::Text>(*this, "groupLock/btnBuy/txtBuyState");
+    btnAds = parts::Bind(*this, "groupLock/btnAds", [this] { OnBuyAds(); });
+    groupUnlock = parts::PartObject(*this, "groupUnlock");
+    btnUse = parts::Bind(*this, "groupUnlock/btnUse", [this] { Use(); });
+    usingObj = parts::PartObject(*this, "groupUnlock/usingObj");
 }
 
 void ShopItem::OnEnable() {
@@ -42,11 +44,45 @@ void ShopItem::OnDisable() {
         return;
     }
     subscribed = false;
-    // While the application quits the hub may be gone already; Instance() then answers null.
-    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
+    // While the application quits the hub may be gone already.
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Existing()) {
         hub->OnUpdateGold.RemoveListener(this);
         UseageEvent(*hub).RemoveListener(this);
     }
+}
+
+void ShopItem::OnClickBuy() {
+    GameData* data = ShopActions::Record();
+    const int price = Price();
+    if (isUnlock || price < 0 || !data) {
+        return;
+    }
+    if (data->Gold < price) {
+        PopupWarning::Show("Not enough gold!", 2);
+        return;
+    }
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    data->Gold -= price;
+    Unlock();
+    ShopActions::SaveAfterSpending();
+    CelebratePurchase(0.1f);
+}
+
+void ShopItem::OnBuyAds() {
+    if (isUnlock) {
+        return;
+    }
+    OnCompleteAds(0);
+}
+
+void ShopItem::Celebrate(float seconds) {
+    ShopActions::Celebrate(preview.Get(), Purchase().animation, seconds);
+}
+
+void ShopItem::CelebratePurchase(float seconds) {
+    Celebrate(seconds);
+    const PurchaseNames names = Purchase();
+    ShopActions::LogEvent(names.event, names.field, ItemId());
 }
 
 void ShopItem::RefreshBuyState() {
@@ -56,9 +92,24 @@ void ShopItem::RefreshBuyState() {
     }
 }
 
+void ShopItem::ShowItem(const std::string& name, const std::shared_ptr<const engine::SkeletonData>& look,
+                        bool owned) {
+    if (engine::Text* label = NameLb.Get()) {
+        label->SetText(name);
+    }
+    ShowPreview(look);
+    isUnlock = owned;
+    ShowOwned(owned);
+    if (owned) {
+        UpdateUseage();
+    } else {
+        ShowBuyState(Price());
+    }
+}
+
 void ShopItem::ShowOwned(bool owned) {
-    shop::SetShown(groupLock.Get(), !owned);
-    shop::SetShown(groupUnlock.Get(), owned);
+    parts::SetShown(groupLock.Get(), !owned);
+    parts::SetShown(groupUnlock.Get(), owned);
     ShowLook();
 }
 
@@ -77,8 +128,8 @@ void ShopItem::ShowBuyState(int price) {
 }
 
 void ShopItem::ShowInUse(bool inUse) {
-    shop::SetShown(btnUse.Get(), !inUse);
-    shop::SetShown(usingObj.Get(), inUse);
+    parts::SetShown(btnUse.Get(), !inUse);
+    parts::SetShown(usingObj.Get(), inUse);
     shownInUse = inUse;
     ShowLook();
 }

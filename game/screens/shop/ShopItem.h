@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Button;
@@ -58,10 +59,11 @@ public:
 
     /// The use button: equip or wear an owned item; nothing on a locked one.
     virtual void Use() = 0;
-    /// The buy button: pay the gold price; "Not enough gold!" when it is not covered.
-    virtual void OnClickBuy() = 0;
+    /// The buy button: pays the gold price of the locked item, which becomes owned and in use;
+    /// "Not enough gold!" when the gold does not cover it; nothing on an owned item.
+    void OnClickBuy();
     /// The reward button: one step towards (or the whole of) unlocking a locked item.
-    virtual void OnBuyAds() = 0;
+    void OnBuyAds();
 
 protected:
     void Awake() override;
@@ -76,7 +78,31 @@ protected:
     virtual void UpdateUseage() = 0;
     /// The gold price of the bound item; negative while nothing is bound.
     virtual int Price() const = 0;
+    /// The bound item's identifier as the purchase event names it ("Popper").
+    virtual std::string ItemId() const = 0;
+    /// The bound item becomes owned and in use; the caller has taken any gold.
+    virtual void Unlock() = 0;
+    /// One reward press on the bound locked item, with the reward offer's `result`.
+    virtual void OnCompleteAds(int result) = 0;
 
+    /// How a kind of item celebrates and reports a purchase: the preview's animation, and the
+    /// analytics event with the field that names the item.
+    struct PurchaseNames {
+        const char* animation;
+        const char* event;
+        const char* field;
+    };
+    /// Names of this kind ("action", "BuyGun", "GunName").
+    virtual PurchaseNames Purchase() const = 0;
+    /// Plays the kind's animation on the preview, back to idle after `seconds`.
+    void Celebrate(float seconds);
+    /// Celebrates for `seconds` and logs the purchase of the bound item.
+    void CelebratePurchase(float seconds);
+
+    /// The bound item's `name` and `look` (the preview), then its owned face and what is in use
+    /// when `owned`, else the locked face with the buy state of Price().
+    void ShowItem(const std::string& name, const std::shared_ptr<const engine::SkeletonData>& look,
+                  bool owned);
     /// The owned face when `owned`, else the locked one.
     void ShowOwned(bool owned);
     /// "UNLOCK" and a usable buy button when the gold covers `price`, else "OUT OF COIN"; the price.

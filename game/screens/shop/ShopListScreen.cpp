@@ -3,8 +3,8 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/screens/shop/ShopActions.h"
-#include "game/screens/shop/ShopParts.h"
 #include "game/screens/shop/ShopScreen.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/object/CloneMap.h"
 #include "engine/ui/Button.h"
@@ -14,9 +14,9 @@ namespace game {
 
 void ShopListScreen::Awake() {
     UIPanel::Awake();
-    CloseButton = shop::Part<engine::Button>(*this, "Top/BackToMain");
-    txtGold = shop::Part<engine::Text>(*this, "Top/Gold/txtGold");
-    itemScrollView = shop::Part<engine::ScrollList>(*this, "List");
+    CloseButton = parts::Part<engine::Button>(*this, "Top/BackToMain");
+    txtGold = parts::Part<engine::Text>(*this, "Top/Gold/txtGold");
+    itemScrollView = parts::Part<engine::ScrollList>(*this, "List");
 }
 
 void ShopListScreen::OnCloned(const engine::CloneMap& map) {
@@ -25,6 +25,15 @@ void ShopListScreen::OnCloned(const engine::CloneMap& map) {
     itemScrollView = map.Remap(itemScrollView);
     txtGold = map.Remap(txtGold);
     closeListener = -1;
+}
+
+void ShopListScreen::OnAppear(float dismissTimer) {
+    (void)dismissTimer; // the shop never closes by itself
+    if (isInited) {
+        return;
+    }
+    UIPanel::OnAppear(0);
+    Init();
 }
 
 void ShopListScreen::ShowGold() {
@@ -55,7 +64,7 @@ void ShopListScreen::UnregisterEvent() {
         close->onClick.RemoveListener(closeListener);
     }
     closeListener = -1;
-    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Existing()) {
         hub->OnUpdateGold.RemoveListener(this, &ShopListScreen::ShowGold);
     }
 }

@@ -26,6 +26,10 @@ public:
     engine::Handle<engine::ScrollList> itemScrollView;
     engine::Handle<engine::Text> txtGold;
 
+    /// The base appearance without a timed close, then Init; nothing while already initialised.
+    void OnAppear(float dismissTimer = 0) override;
+    /// Fills the screen from the record and the catalogue.
+    virtual void Init() = 0;
     /// The back button: the touch sound, then the shop hub.
     void BackToMain();
     /// The back button's listener and the gold label's.

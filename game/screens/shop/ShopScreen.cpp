@@ -6,9 +6,9 @@
 #include "game/progress/GameData.h"
 #include "game/screens/shop/GunShopScreen.h"
 #include "game/screens/shop/ShopActions.h"
-#include "game/screens/shop/ShopParts.h"
 #include "game/screens/shop/SkinShopScreen.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/PopupWarning.h"
 
 #include "engine/object/CloneMap.h"
@@ -43,14 +43,14 @@ void ShopScreen::Show() {
 
 void ShopScreen::Awake() {
     UIPanel::Awake();
-    CloseButton = shop::Part<engine::Button>(*this, "Top/ButtonBack");
-    gunArt = shop::Part<engine::SkeletonGraphic>(*this, "Entries/OnClickGunShop/Art/gun");
-    bfArt = shop::Part<engine::SkeletonGraphic>(*this, "Entries/OnClickBFSkinShop/Art/bf");
-    gfArt = shop::Part<engine::SkeletonGraphic>(*this, "Entries/OnClickGFSkinShop/Art/gf");
-    shop::Bind(*this, "Entries/OnClickGunShop", [this] { OnClickGunShop(); });
-    shop::Bind(*this, "Entries/OnClickBFSkinShop", [this] { OnClickBFSkinShop(); });
-    shop::Bind(*this, "Entries/OnClickGFSkinShop", [this] { OnClickGFSkinShop(); });
-    shop::Bind(*this, "Entries/OnClickAmoraShop", [this] { OnClickAmoraShop(); });
+    CloseButton = parts::Part<engine::Button>(*this, "Top/ButtonBack");
+    gunArt = parts::Part<engine::SkeletonGraphic>(*this, "Entries/OnClickGunShop/Art/gun");
+    bfArt = parts::Part<engine::SkeletonGraphic>(*this, "Entries/OnClickBFSkinShop/Art/bf");
+    gfArt = parts::Part<engine::SkeletonGraphic>(*this, "Entries/OnClickGFSkinShop/Art/gf");
+    parts::Bind(*this, "Entries/OnClickGunShop", [this] { OnClickGunShop(); });
+    parts::Bind(*this, "Entries/OnClickBFSkinShop", [this] { OnClickBFSkinShop(); });
+    parts::Bind(*this, "Entries/OnClickGFSkinShop", [this] { OnClickGFSkinShop(); });
+    parts::Bind(*this, "Entries/OnClickAmoraShop", [this] { OnClickAmoraShop(); });
 }
 
 void ShopScreen::OnCloned(const engine::CloneMap& map) {

@@ -7,7 +7,6 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameData.h"
 #include "game/screens/shop/ShopActions.h"
-#include "game/ui/PopupWarning.h"
 
 #include "engine/object/Transform.h"
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -44,28 +43,26 @@ int SkinShopItem::Price() const {
     return myCfg ? myCfg->Price : -1;
 }
 
+std::string SkinShopItem::ItemId() const {
+    return std::string(ToString(myCfg->ID));
+}
+
+ShopItem::PurchaseNames SkinShopItem::Purchase() const {
+    return {"happy", "BuySkin", "SkinName"};
+}
+
 void SkinShopItem::Init(const SkinConfig* cfg) {
     if (!cfg) {
         return;
     }
     myCfg = cfg;
-    if (engine::Text* name = NameLb.Get()) {
-        name->SetText(cfg->Name);
-    }
-    ShowPreview(cfg->SkeletonData);
-    if (engine::SkeletonGraphic* view = Skin.Get()) {
-        const float scale = cfg->Type == Vexa_SkinType::BF ? bfScale : gfScale;
-        view->GetTransform().SetLocalScale({scale, scale, 1});
-    }
     const GameData* data = ShopActions::Record();
     const bool listed = data && std::find(data->UnlockedSkins.begin(), data->UnlockedSkins.end(), cfg->ID) !=
                                     data->UnlockedSkins.end();
-    isUnlock = listed || OwnedFromStart(cfg->ID);
-    ShowOwned(isUnlock);
-    if (isUnlock) {
-        UpdateUseage();
-    } else {
-        ShowBuyState(cfg->Price);
+    ShowItem(cfg->Name, cfg->SkeletonData, listed || OwnedFromStart(cfg->ID));
+    if (engine::SkeletonGraphic* view = Skin.Get()) {
+        const float scale = cfg->Type == Vexa_SkinType::BF ? bfScale : gfScale;
+        view->GetTransform().SetLocalScale({scale, scale, 1});
     }
     GetGameObject().SetActive(true);
 }
@@ -90,31 +87,7 @@ void SkinShopItem::Use() {
     Wear();
     Database::SaveData();
     DispatchSkinChanged();
-    ShopActions::Celebrate(Skin.Get(), "happy", 0.333f);
-}
-
-void SkinShopItem::OnClickBuy() {
-    GameData* data = ShopActions::Record();
-    if (isUnlock || !myCfg || !data) {
-        return;
-    }
-    if (data->Gold < myCfg->Price) {
-        PopupWarning::Show("Not enough gold!", 2);
-        return;
-    }
-    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-    data->Gold -= myCfg->Price;
-    Unlock();
-    ShopActions::SaveAfterSpending();
-    ShopActions::Celebrate(Skin.Get(), "happy", 0.1f);
-    ShopActions::LogEvent("BuySkin", "SkinName", std::string(ToString(myCfg->ID)));
-}
-
-void SkinShopItem::OnBuyAds() {
-    if (isUnlock) {
-        return;
-    }
-    OnCompleteAds(0);
+    Celebrate(0.333f);
 }
 
 void SkinShopItem::OnCompleteAds(int result) {
@@ -125,8 +98,7 @@ void SkinShopItem::OnCompleteAds(int result) {
     AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
     Unlock();
     Database::SaveData();
-    ShopActions::Celebrate(Skin.Get(), "happy", 0.333f);
-    ShopActions::LogEvent("BuySkin", "SkinName", std::string(ToString(myCfg->ID)));
+    CelebratePurchase(0.333f);
 }
 
 void SkinShopItem::Unlock() {

@@ -26,10 +26,6 @@ public:
     void Init(const SkinConfig* cfg);
     /// Wears the owned skin: saved, every cell told.
     void Use() override;
-    /// Buys the locked skin with gold and wears it.
-    void OnClickBuy() override;
-    /// Unlocks the locked skin at once and wears it; no gold is taken.
-    void OnBuyAds() override;
 
 protected:
     void Awake() override;
@@ -37,11 +33,12 @@ protected:
     engine::Relay<>& UseageEvent(EventGlobalManager& hub) const override;
     void UpdateUseage() override;
     int Price() const override;
+    std::string ItemId() const override;
+    PurchaseNames Purchase() const override;
+    void OnCompleteAds(int result) override;
+    void Unlock() override;
 
 private:
-    void OnCompleteAds(int result);
-    // The skin becomes owned and worn in its slot; the caller has taken any gold.
-    void Unlock();
     void Wear();
 };
 

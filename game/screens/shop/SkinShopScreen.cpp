@@ -2,9 +2,9 @@
 
 #include "game/content/ConfigManager.h"
 #include "game/screens/shop/ShopActions.h"
-#include "game/screens/shop/ShopParts.h"
 #include "game/screens/shop/SkinShopItem.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/object/CloneMap.h"
 
@@ -24,11 +24,11 @@ void SkinShopScreen::Show(bool showBF) {
 
 void SkinShopScreen::Awake() {
     ShopListScreen::Awake();
-    item = shop::Part<SkinShopItem>(*this, "ItemTemplate");
-    shop::Bind(*this, "Tabs/ShowBF", [this] { ShowBF(); });
-    shop::Bind(*this, "Tabs/ShowGF", [this] { ShowGF(); });
-    tabBFOn = shop::PartObject(*this, "Tabs/ShowBF/On");
-    tabGFOn = shop::PartObject(*this, "Tabs/ShowGF/On");
+    item = parts::Part<SkinShopItem>(*this, "ItemTemplate");
+    parts::Bind(*this, "Tabs/ShowBF", [this] { ShowBF(); });
+    parts::Bind(*this, "Tabs/ShowGF", [this] { ShowGF(); });
+    tabBFOn = parts::PartObject(*this, "Tabs/ShowBF/On");
+    tabGFOn = parts::PartObject(*this, "Tabs/ShowGF/On");
 }
 
 void SkinShopScreen::OnCloned(const engine::CloneMap& map) {
@@ -36,15 +36,6 @@ void SkinShopScreen::OnCloned(const engine::CloneMap& map) {
     item = map.Remap(item);
     tabBFOn = map.Remap(tabBFOn);
     tabGFOn = map.Remap(tabGFOn);
-}
-
-void SkinShopScreen::OnAppear(float dismissTimer) {
-    (void)dismissTimer; // the shop never closes by itself
-    if (isInited) {
-        return;
-    }
-    UIPanel::OnAppear(0);
-    Init();
 }
 
 void SkinShopScreen::Init() {
@@ -72,8 +63,8 @@ void SkinShopScreen::ShowGF() {
 
 void SkinShopScreen::ShowTab(SkinTab tab) {
     CurrentTab = tab;
-    shop::SetShown(tabBFOn.Get(), tab == SkinTab::Tab_BF);
-    shop::SetShown(tabGFOn.Get(), tab == SkinTab::Tab_GF);
+    parts::SetShown(tabBFOn.Get(), tab == SkinTab::Tab_BF);
+    parts::SetShown(tabGFOn.Get(), tab == SkinTab::Tab_GF);
     ReloadList();
 }
 

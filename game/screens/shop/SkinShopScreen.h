@@ -30,10 +30,8 @@ public:
     UI_PANEL GetID() const override { return UI_PANEL::SkinShopScreen; }
     /// Opens the skin shop (replacing the current screen) on the BF tab when `showBF`, else GF.
     static void Show(bool showBF);
-    /// The base appearance without a timed close, then Init; nothing while already initialised.
-    void OnAppear(float dismissTimer = 0) override;
     /// The gold label, both tabs' skins, then the current tab.
-    void Init();
+    void Init() override;
     /// The tab buttons: that tab's skins, scrolled to the start. No sound.
     void ShowBF();
     void ShowGF();

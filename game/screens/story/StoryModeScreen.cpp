@@ -10,6 +10,7 @@
 #include "game/gameplay/panels/PlayScreen.h"
 #include "game/progress/GameManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/base/Log.h"
 #include "engine/object/CloneMap.h"
@@ -28,39 +29,15 @@
 namespace game {
 namespace {
 
-// A template that lacks a part is a content error worth a log line; the screen carries on
-// without that part.
-engine::GameObject* PartObject(const StoryModeScreen& screen, std::string_view path) {
-    if (engine::Transform* t = screen.GetTransform().Find(path)) {
-        return &t->GetGameObject();
-    }
-    engine::Log::Error("[StoryModeScreen] the template has no part " + std::string(path));
-    return nullptr;
-}
+using parts::Part;
+using parts::PartObject;
+using parts::SetShown;
 
-template <class T> engine::Handle<T> Part(const StoryModeScreen& screen, std::string_view path) {
-    engine::GameObject* go = PartObject(screen, path);
-    T* found = go ? go->GetComponent<T>() : nullptr;
-    if (go && !found) {
-        engine::Log::Error("[StoryModeScreen] part " + std::string(path) + " lacks the expected component");
-    }
-    return engine::Handle<T>(found);
-}
-
+// The start and try buttons are shown and hidden as whole objects.
 engine::GameObject* Bind(const StoryModeScreen& screen, std::string_view path,
                          std::function<void()> handler) {
-    engine::Button* button = Part<engine::Button>(screen, path).Get();
-    if (!button) {
-        return nullptr;
-    }
-    button->onClick.AddListener(std::move(handler));
-    return &button->GetGameObject();
-}
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) {
-        go->SetActive(shown);
-    }
+    engine::Button* button = parts::Bind(screen, path, std::move(handler)).Get();
+    return button ? &button->GetGameObject() : nullptr;
 }
 
 void SetText(const engine::Handle<engine::Text>& text, const std::string& value) {

@@ -2,92 +2,32 @@
 //   dating_preview ASSETS_DIR OUT_PREFIX  →  OUT_PREFIX-screen-locked.png, -screen-unlocked.png,
 //                                            -screen-next.png, -popup-locked.png, -popup-earned.png
 
-#include "game/content/CatalogueLoader.h"
-#include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
-#include "game/progress/GameManager.h"
+#include "game/progress/GameData.h"
 #include "game/screens/dating/DateScreen.h"
 #include "game/screens/dating/PopupDate.h"
 #include "game/screens/dating/RegisterDatingComponents.h"
-#include "game/ui/GUIManager.h"
-#include "game/ui/RegisterUiComponents.h"
+#include "game/ui/previewkit/PreviewHarness.h"
 
 #include "engine/app/Application.h"
-#include "engine/backend/sdl/video/SdlApplication.h"
-#include "engine/backend/sdl/video/SdlBackend.h"
-#include "engine/backend/sdl/video/SdlBitmapLoader.h"
-#include "engine/base/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/SimulatedClocks.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiFactory.h"
-#include "engine/ui/prefab/PrefabRegistry.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-#include <string>
 
 int main(int argc, char** argv) {
     using namespace game;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dating_preview ASSETS_DIR OUT_PREFIX\n");
-        return 2;
+    PreviewHarness preview(argc, argv, "dating_preview");
+    if (!preview.Ok()) {
+        return preview.ExitCode();
     }
-    const std::string assets = argv[1];
-    const std::string out = argv[2];
-    CatalogueLoadResult catalogue = LoadCatalogue(assets);
-    if (!catalogue) {
-        std::fprintf(stderr, "%s\n", catalogue.error.c_str());
-        return 1;
-    }
-    engine::SimulatedTimeline timeline(std::chrono::system_clock::now());
-    std::string scratch = (std::filesystem::temp_directory_path() / "lanefire-preview-XXXXXX").string();
-    if (!::mkdtemp(scratch.data())) {
-        return 1;
-    }
-    engine::Platform::Install(engine::Platform::CreateHeadless(scratch, timeline));
-
-    engine::SdlVideoOptions options;
-    options.headless = true;
-    std::string error;
-    engine::SdlApp made = engine::CreateSdlApplication(options, error);
-    if (!made) {
-        engine::Log::Error("preview: " + error);
-        return 1;
-    }
-    engine::Application& app = *made.app;
-    engine::SdlBackend& sdl = *made.sdl;
-    engine::World& world = app.GetWorld();
-    auto shot = [&](const std::string& name) {
-        if (!sdl.Video().Screenshot(out + "-" + name + ".png", error)) {
-            engine::Log::Error("preview: " + error);
-            std::exit(1);
-        }
-    };
-
-    engine::SetPrefabBitmapLoader(
-        [](const std::string& path, std::string& e) { return engine::LoadBitmapFile(path, e); });
-    RegisterUiComponents();
+    engine::Application& app = preview.App();
     RegisterGameplayComponents();
     RegisterDatingComponents();
-    world.CreateObject("Catalogue").AddComponent<ConfigManager>(std::move(*catalogue.catalogue));
-    GameManager& manager = world.CreateObject("Progress").AddComponent<GameManager>();
-    manager.SetEnabled(false);
-    GameData& data = manager.Data.emplace();
-
-    GUIManager* gui = Singleton<GUIManager>::Instance();
-    gui->Init();
-    // Only this program's panels are registered; the other templates' complaints are expected.
-    std::istringstream problems(gui->LoadTemplates(assets));
-    for (std::string line; std::getline(problems, line);) {
-        if (line.find("Date") != std::string::npos) {
-            std::fprintf(stderr, "%s\n", line.c_str());
-        }
+    if (!preview.AddCatalogue()) {
+        return preview.ExitCode();
     }
+    GameData& data = preview.AddRecord();
+    // Only this program's panels are registered; the other templates' complaints are expected.
+    preview.LoadPanels({"Date"});
 
     // The first datable character, both outfits still to earn.
     CharacterData& first = data.GetCharData(Vexa_Character::Marlo);
@@ -95,7 +35,7 @@ int main(int argc, char** argv) {
     first.Progress2 = 2;
     DateScreen::Show(nullptr);
     app.Run(40);
-    shot("screen-locked");
+    preview.Shot("screen-locked");
 
     // Both earned, the NORMAL outfit worn.
     first.Progress1 = 5;
@@ -103,25 +43,21 @@ int main(int argc, char** argv) {
     if (DateScreen* screen = DateScreen::Instance.Get()) {
         screen->SelectOutfit1();
         app.Run(10);
-        shot("screen-unlocked");
+        preview.Shot("screen-unlocked");
         screen->Next();
         app.Run(10);
-        shot("screen-next");
+        preview.Shot("screen-next");
     }
 
     // A stand-in win screen behind the popups.
-    engine::GameObject& backdrop =
-        engine::CreateUiObject(world, "Backdrop", gui->LayerScreen.Get(), engine::UiPlacement::Fill());
-    auto& back = backdrop.AddComponent<engine::Image>();
-    back.SetColor(engine::Color::Hex(0x1a0f2e));
-    back.gradient = {engine::Gradient::Direction::Vertical, engine::Color::Hex(0x3b2770)};
+    preview.AddBackdrop();
 
     // The second HARD win of Juniper: three to go.
     data.GetCharData(Vexa_Character::Juniper).Progress2 = 2;
     Context::selectedDiff = Difficult::HARD;
     PopupDate::Show(Vexa_Character::Juniper, 2);
     app.Run(40);
-    shot("popup-locked");
+    preview.Shot("popup-locked");
     if (PopupDate* popup = PopupDate::Instance.Get()) {
         popup->CloseButton->onClick.Invoke();
     }
@@ -132,10 +68,6 @@ int main(int argc, char** argv) {
     Context::selectedDiff = Difficult::NORMAL;
     PopupDate::Show(Vexa_Character::Juniper, 1);
     app.Run(40);
-    shot("popup-earned");
-
-    engine::Platform::Install(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-    return 0;
+    preview.Shot("popup-earned");
+    return preview.ExitCode();
 }

@@ -4,10 +4,10 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
-#include "game/screens/meta/wheel/MetaParts.h"
 #include "game/screens/meta/wheel/PopupLuckyWheel.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/PopupWarning.h"
 
 #include "engine/ui/Text.h"
@@ -36,11 +36,11 @@ void PopupBuyLife::Show() {
 
 void PopupBuyLife::Awake() {
     UIPanel::Awake();
-    txtGold = meta::Part<engine::Text>(*this, "Price/txtGold");
-    txtLife = meta::Part<engine::Text>(*this, "Lives/Badge/txtLife");
-    meta::Bind(*this, "ButtonBuy", [this] { ButtonBuy(); });
-    meta::Bind(*this, "ButtonGetMore", [this] { ButtonGetMore(); });
-    meta::Bind(*this, "ButtonClose", [this] { ButtonClose(); });
+    txtGold = parts::Part<engine::Text>(*this, "Price/txtGold");
+    txtLife = parts::Part<engine::Text>(*this, "Lives/Badge/txtLife");
+    parts::Bind(*this, "ButtonBuy", [this] { ButtonBuy(); });
+    parts::Bind(*this, "ButtonGetMore", [this] { ButtonGetMore(); });
+    parts::Bind(*this, "ButtonClose", [this] { ButtonClose(); });
 }
 
 void PopupBuyLife::OnAppear(float dismissTimer) {

@@ -2,8 +2,8 @@
 
 #include "game/gameplay/AudioAssistant.h"
 #include "game/screens/meta/settings/StoreUrl.h"
-#include "game/screens/meta/wheel/MetaParts.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/PopupWarning.h"
 
 #include "engine/platform/Platform.h"
@@ -28,11 +28,11 @@ void PopupRate::Awake() {
     for (int i = 0; i < StarCount; ++i) {
         const std::string path = "Stars/OnClickRate" + std::to_string(i);
         const auto index = static_cast<std::size_t>(i);
-        imgStar[index] = meta::PartObject(*this, path);
-        sprStar[index] = meta::Looks(*this, path, {"Lit", "Unlit"});
-        meta::Bind(*this, path, [this, i] { OnClickRate(i); });
+        imgStar[index] = parts::PartObject(*this, path);
+        sprStar[index] = parts::Looks(*this, path, {"Lit", "Unlit"});
+        parts::Bind(*this, path, [this, i] { OnClickRate(i); });
     }
-    meta::Bind(*this, "OnClickConfirm", [this] { OnClickConfirm(); });
+    parts::Bind(*this, "OnClickConfirm", [this] { OnClickConfirm(); });
 }
 
 void PopupRate::OnAppear(float dismissTimer) {
@@ -43,7 +43,7 @@ void PopupRate::OnAppear(float dismissTimer) {
 
 void PopupRate::SetStar() {
     for (int i = 0; i < StarCount; ++i) {
-        meta::ShowLook(sprStar[static_cast<std::size_t>(i)], i <= starCount ? 0 : 1);
+        parts::ShowLook(sprStar[static_cast<std::size_t>(i)], i <= starCount ? 0 : 1);
     }
 }
 

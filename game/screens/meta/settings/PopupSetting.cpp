@@ -4,8 +4,8 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
-#include "game/screens/meta/wheel/MetaParts.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -54,23 +54,23 @@ void PopupSetting::Show() {
 
 void PopupSetting::Awake() {
     UIPanel::Awake();
-    sliderMusic = meta::Part<engine::Slider>(*this, "Music/sliderMusic");
-    sliderSound = meta::Part<engine::Slider>(*this, "Sound/sliderSound");
-    imgSliderMusic = meta::Part<engine::Image>(*this, "Music/sliderMusic/imgSliderMusic");
-    imgSliderSound = meta::Part<engine::Image>(*this, "Sound/sliderSound/imgSliderSound");
-    imgHaptic = meta::PartObject(*this, "Haptic/OnClickHaptic");
-    sprHaptic = meta::Looks(*this, "Haptic/OnClickHaptic", {"Off", "On"});
-    imgGun = meta::PartObject(*this, "Gun/OnClickGun");
-    sprGun = meta::Looks(*this, "Gun/OnClickGun", {"Off", "On"});
+    sliderMusic = parts::Part<engine::Slider>(*this, "Music/sliderMusic");
+    sliderSound = parts::Part<engine::Slider>(*this, "Sound/sliderSound");
+    imgSliderMusic = parts::Part<engine::Image>(*this, "Music/sliderMusic/imgSliderMusic");
+    imgSliderSound = parts::Part<engine::Image>(*this, "Sound/sliderSound/imgSliderSound");
+    imgHaptic = parts::PartObject(*this, "Haptic/OnClickHaptic");
+    sprHaptic = parts::Looks(*this, "Haptic/OnClickHaptic", {"Off", "On"});
+    imgGun = parts::PartObject(*this, "Gun/OnClickGun");
+    sprGun = parts::Looks(*this, "Gun/OnClickGun", {"Off", "On"});
     if (engine::Slider* s = sliderMusic.Get()) {
         s->onValueChanged.AddListener([this](float) { OnUpdateMusic(); });
     }
     if (engine::Slider* s = sliderSound.Get()) {
         s->onValueChanged.AddListener([this](float) { OnUpdateSound(); });
     }
-    meta::Bind(*this, "Haptic/OnClickHaptic", [this] { OnClickHaptic(); });
-    meta::Bind(*this, "Gun/OnClickGun", [this] { OnClickGun(); });
-    meta::Bind(*this, "Close", [this] {
+    parts::Bind(*this, "Haptic/OnClickHaptic", [this] { OnClickHaptic(); });
+    parts::Bind(*this, "Gun/OnClickGun", [this] { OnClickGun(); });
+    parts::Bind(*this, "Close", [this] {
         AudioAssistant::Shot(TYPE_SOUND::TOUCH);
         Close();
     });
@@ -94,8 +94,8 @@ void PopupSetting::Init() {
     if (engine::Slider* s = sliderSound.Get()) {
         s->SetValueWithoutNotify(data->Sound);
     }
-    meta::ShowLook(sprHaptic, data->Haptic ? 1 : 0);
-    meta::ShowLook(sprGun, data->ShowGun ? 1 : 0);
+    parts::ShowLook(sprHaptic, data->Haptic ? 1 : 0);
+    parts::ShowLook(sprGun, data->ShowGun ? 1 : 0);
 }
 
 void PopupSetting::OnUpdateMusic() {
@@ -113,7 +113,7 @@ void PopupSetting::OnClickHaptic() {
         return;
     }
     data->Haptic = !data->Haptic;
-    meta::ShowLook(sprHaptic, data->Haptic ? 1 : 0);
+    parts::ShowLook(sprHaptic, data->Haptic ? 1 : 0);
     Database::SaveData();
 }
 
@@ -130,7 +130,7 @@ void PopupSetting::OnClickGun() {
     } else {
         engine::Log::Info(std::string("[PopupSetting] user property UseGun = ") + useGun);
     }
-    meta::ShowLook(sprGun, data->ShowGun ? 1 : 0);
+    parts::ShowLook(sprGun, data->ShowGun ? 1 : 0);
     Database::SaveData();
 }
 

@@ -7,10 +7,10 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
-#include "game/screens/meta/wheel/MetaParts.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/WheelRoutes.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/object/Transform.h"
 #include "engine/platform/Platform.h"
@@ -51,12 +51,12 @@ bool PopupLuckyWheel::IsFreeSpinReady(const DateTime& lastFreeSpin, const DateTi
 
 void PopupLuckyWheel::Awake() {
     UIPanel::Awake();
-    objWheel = meta::Part<engine::Transform>(*this, "Wheel/objWheel");
-    btnCountDown = meta::PartObject(*this, "btnCountDown");
-    txtCountDown = meta::Part<engine::Text>(*this, "btnCountDown/txtCountDown");
-    btnFree = meta::Bind(*this, "ButtonFree", [this] { ButtonFree(); });
-    btnAds = meta::Bind(*this, "ButtonAds", [this] { ButtonAds(); });
-    btnClose = meta::Bind(*this, "Close", [this] { Close(); });
+    objWheel = parts::Part<engine::Transform>(*this, "Wheel/objWheel");
+    btnCountDown = parts::PartObject(*this, "btnCountDown");
+    txtCountDown = parts::Part<engine::Text>(*this, "btnCountDown/txtCountDown");
+    btnFree = parts::Bind(*this, "ButtonFree", [this] { ButtonFree(); });
+    btnAds = parts::Bind(*this, "ButtonAds", [this] { ButtonAds(); });
+    btnClose = parts::Bind(*this, "Close", [this] { Close(); });
 }
 
 void PopupLuckyWheel::OnAppear(bool showBuyLife) {
@@ -69,7 +69,7 @@ void PopupLuckyWheel::InitTime() {
     const GameData* data = Record();
     CancelInvoke(CountDownName);
     const bool ready = !data || IsFreeSpinReady(data->TimeLuckyWheel, UnbiasedNow());
-    meta::SetShown(btnCountDown, !ready);
+    parts::SetShown(btnCountDown, !ready);
     if (engine::Button* free = btnFree.Get()) {
         free->GetGameObject().SetActive(ready);
     }
@@ -104,9 +104,9 @@ void PopupLuckyWheel::CountDown() {
 }
 
 void PopupLuckyWheel::SetActiveButton(bool active) {
-    meta::SetInteractable(btnFree, active);
-    meta::SetInteractable(btnAds, active);
-    meta::SetInteractable(btnClose, active);
+    parts::SetInteractable(btnFree, active);
+    parts::SetInteractable(btnAds, active);
+    parts::SetInteractable(btnClose, active);
 }
 
 void PopupLuckyWheel::ButtonFree() {

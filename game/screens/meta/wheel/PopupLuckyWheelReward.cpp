@@ -1,8 +1,8 @@
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 
 #include "game/gameplay/AudioAssistant.h"
-#include "game/screens/meta/wheel/MetaParts.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelParts.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -26,11 +26,11 @@ void PopupLuckyWheelReward::Show(int typeReward, int count, bool show2Reward) {
 
 void PopupLuckyWheelReward::Awake() {
     UIPanel::Awake();
-    imgReward = meta::PartObject(*this, "Reward/imgReward");
-    sprReward = meta::Looks(*this, "Reward/imgReward", {"Life", "Gold"});
-    txtReawrd = meta::Part<engine::Text>(*this, "Reward/txtReawrd");
-    obj2Reward = meta::PartObject(*this, "Reward/obj2Reward");
-    meta::Bind(*this, "Close", [this] {
+    imgReward = parts::PartObject(*this, "Reward/imgReward");
+    sprReward = parts::Looks(*this, "Reward/imgReward", {"Life", "Gold"});
+    txtReawrd = parts::Part<engine::Text>(*this, "Reward/txtReawrd");
+    obj2Reward = parts::PartObject(*this, "Reward/obj2Reward");
+    parts::Bind(*this, "Close", [this] {
         AudioAssistant::Shot(TYPE_SOUND::TOUCH);
         Close();
     });
@@ -47,7 +47,7 @@ void PopupLuckyWheelReward::OnAppear(int typeReward, int count, bool show2Reward
         engine::Log::Error("[PopupLuckyWheelReward] no icon for reward kind " + std::to_string(typeReward));
         typeReward = RewardGold;
     }
-    meta::ShowLook(sprReward, typeReward);
+    parts::ShowLook(sprReward, typeReward);
     shownReward = typeReward;
     if (engine::Text* text = txtReawrd.Get()) {
         text->SetText("+" + std::to_string(count));
