@@ -1,6 +1,8 @@
 # Runs `lanefire --headless --script` on tests/<CASE>.txt in a fresh folder WORK against the game's
 # content and checks its exit code, what it printed and its dumps (the stored record is a JSON text
 # inside the dump's "save"). Called by CTest with -DLANEFIRE -DCASE -DSCRIPTS -DWORK -DASSETS.
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data/prefs)
 configure_file(${SCRIPTS}/${CASE}.txt ${WORK}/script.txt COPYONLY)
@@ -35,29 +37,6 @@ macro(expect_exit expected)
     message(FATAL_ERROR "exit code ${code}, expected ${expected}; stderr:\n${err}")
   endif()
 endmacro()
-
-# Reads dump `file` into `doc` and its stored record into `save`.
-macro(read_dump file)
-  file(READ ${WORK}/${file} doc)
-  string(JSON save ERROR_VARIABLE missing GET "${doc}" save)
-  if(missing)
-    message(FATAL_ERROR "${file}: no save: ${missing}")
-  endif()
-endmacro()
-
-function(expect_value json what expected)
-  string(JSON value ERROR_VARIABLE missing GET "${json}" ${ARGN})
-  if(missing OR NOT value STREQUAL expected)
-    message(FATAL_ERROR "${what} ${ARGN}: '${value}', expected '${expected}' ${missing}")
-  endif()
-endfunction()
-
-function(expect_length json what expected)
-  string(JSON n ERROR_VARIABLE missing LENGTH "${json}" ${ARGN})
-  if(missing OR NOT n EQUAL expected)
-    message(FATAL_ERROR "${what} ${ARGN}: length '${n}', expected ${expected} ${missing}")
-  endif()
-endfunction()
 
 set(song_lists ListUnlockSong ListScoreStoryEasy ListScoreStoryNormal ListScoreStoryHard ListScoreFreeEasy
     ListScoreFreeNormal ListScoreFreeHard ListPerfectStoryEasy ListPerfectStoryNormal ListPerfectStoryHard
@@ -252,6 +231,12 @@ elseif(CASE STREQUAL "game_story_week")
   string(JSON score GET "${doc}" match score)
   if(NOT best EQUAL score OR score EQUAL 0)
     message(FATAL_ERROR "the week's stored score ${best} is not the score carried to its end (${score})")
+  endif()
+elseif(CASE MATCHES "^game_monkey")
+  # Random play with its checks after every step: a failing check names the step and seed on stderr.
+  expect_exit(0)
+  if(NOT out MATCHES "monkey seed [0-9]+: [1-9][0-9]* steps, [0-9]+ clicks, [0-9]+ matches started, [0-9]+ addresses opened; visited MainScreen")
+    message(FATAL_ERROR "no monkey summary on stdout:\n${out}")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")

@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -29,6 +32,36 @@ std::string Printable(std::string_view text) {
         out += (byte >= 0x20 && byte < 0x7f) ? std::string(1, c) : fmt::format("\\x{:02x}", byte);
     }
     return out;
+}
+
+// FNV-1a, 64 bits: enough to tell one saved document from another in a crash test.
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// Crash tests set LANEFIRE_STORE_TRACE=FILE to learn which document each save was about to put
+// in place: "<key> <fnv1a-64 hex> <size>\n" is appended and flushed before the rename, so after
+// a kill the file on disk is either the last traced one or the one traced before it.
+void TraceSave(const std::string& key, std::string_view value) {
+    const char* trace = std::getenv("LANEFIRE_STORE_TRACE");
+    if (trace == nullptr || *trace == '\0') {
+        return;
+    }
+    const std::string line = fmt::format("{} {:016x} {}\n", key, Fnv1a(value), value.size());
+    int fd = ::open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+              ::fsync(fd) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!ok) {
+        Log::Error(
+            fmt::format("preferences: cannot append to the save trace {} ({})", trace, std::strerror(errno)));
+    }
 }
 
 } // namespace
@@ -114,7 +147,12 @@ bool PreferenceStore::WriteDurably(const std::string& key, std::string_view valu
     RemoveLeftoverTemporaries(key);
     auto target = dir / key;
     auto temp = dir / fmt::format("{}{}{}", key, temporaryMark, ::getpid());
-    auto result = durable::ReplaceFile(temp, target, value, beforeRename);
+    auto result = durable::ReplaceFile(temp, target, value, [&](const std::filesystem::path& flushed) {
+        TraceSave(key, value);
+        if (beforeRename) {
+            beforeRename(flushed);
+        }
+    });
     if (!result) {
         Log::Error(fmt::format("preferences: cannot save {} ({}: {})", target.string(), result.step,
                                std::strerror(result.error)));

@@ -10,6 +10,7 @@
 #include "game/screens/menus/MainScreen.h"
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/PlayModeScreen.h"
+#include "game/startup/Monkey.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIPanel.h"
 
@@ -184,6 +185,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
         Start);
     runner.RegisterCommand("autoplay", engine::ArgSpec("on|off", {engine::ArgKind::OnOff}), Autoplay);
     runner.AddDumpProvider(DumpFields);
+    RegisterMonkey(runner);
 }
 
 } // namespace game

@@ -35,6 +35,7 @@ void UIPanel::OnAppear(float dismissTimer) {
     auto& tweens = GetWorld().Service<engine::TweenManager>();
     if (engine::CanvasGroup* group = RootGraphic.Get()) {
         group->SetAlpha(1);
+        group->interactable = true;
         tweens.Kill(*group);
     }
     if (engine::Transform* root = Root.Get()) {
@@ -159,6 +160,11 @@ void UIPanel::AnimOut() {
         return;
     }
     engine::CanvasGroup* group = RootGraphic.Get();
+    if (group) {
+        // A closing panel's controls no longer act: a tap during the exit would start what the
+        // player just closed (a wheel spin that pays out later over another screen).
+        group->interactable = false;
+    }
     // Without unscaleTime the tweens keep the library's default time mode.
     auto timed = [this](engine::TweenHandle h) {
         return unscaleTime ? h.SetUpdate(engine::TimeMode::Unscaled) : h;

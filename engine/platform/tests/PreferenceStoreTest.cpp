@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +138,51 @@ TEST_F(PreferenceStoreTest, KeepAsideCopiesTheStoredValue) {
     }
     EXPECT_EQ(root.Tree(), (std::vector<std::string>{"data", "data/prefs", "data/prefs/GameData",
                                                      "data/prefs/GameData.damaged-1700000000"}));
+}
+
+// LANEFIRE_STORE_TRACE is set only for the length of one test.
+class ScopedTrace {
+public:
+    explicit ScopedTrace(const std::filesystem::path& file) {
+        ::setenv("LANEFIRE_STORE_TRACE", file.c_str(), 1);
+    }
+    ~ScopedTrace() { ::unsetenv("LANEFIRE_STORE_TRACE"); }
+};
+
+TEST_F(PreferenceStoreTest, SaveTraceNamesEachDocumentBeforeItIsRenamedAndIsOffByDefault) {
+    const auto trace = root.Path() / "trace.txt";
+    ASSERT_TRUE(store.SetString("GameData", "untraced"));
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "no trace unless asked for";
+
+    ScopedTrace on(trace);
+    std::string seenAtRename;
+    store.SetBeforeRenameHook([&](const std::filesystem::path&) { seenAtRename = ReadFile(trace); });
+    // The hashes are FNV-1a 64 reference values, so a crash test can recompute them.
+    const struct {
+        const char* key;
+        std::string value;
+        std::string line;
+    } saves[] = {
+        {"GameData", "a", "GameData af63dc4c8601ec8c 1\n"},
+        {"GameData", "foobar", "GameData 85944171f73967e8 6\n"},
+        {"Music", "", "Music cbf29ce484222325 0\n"},
+    };
+    std::string expected;
+    for (const auto& save : saves) {
+        ASSERT_TRUE(store.SetString(save.key, save.value));
+        expected += save.line;
+        EXPECT_EQ(seenAtRename, expected) << "the line is on disk before the new value is put in place";
+    }
+    ASSERT_TRUE(store.KeepAside("GameData", "damaged-1"));
+    EXPECT_EQ(ReadFile(trace), expected + "GameData.damaged-1 85944171f73967e8 6\n");
+}
+
+TEST_F(PreferenceStoreTest, UnwritableSaveTraceIsLoggedAndTheSaveStillHappens) {
+    ScopedTrace on(root.Path() / "missing-folder" / "trace.txt");
+    LogCapture log;
+    ASSERT_TRUE(store.SetString("GameData", "kept"));
+    EXPECT_EQ(store.GetString("GameData"), "kept");
+    EXPECT_TRUE(log.Contains("save trace"));
 }
 
 TEST_F(PreferenceStoreTest, IntsAreDecimalTextAndJunkReadsAsFallback) {

@@ -4,6 +4,8 @@
 
 #include "game/ui/PopupWarning.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/ClickResolver.h"
 #include "engine/ui/Text.h"
 
 namespace game::testing {
@@ -47,6 +49,27 @@ TEST_F(GuiTest, ShowingAgainDuringTheExitKeepsThePanel) {
     Seconds(1);
     EXPECT_TRUE(p->GetGameObject().IsActiveSelf());
     EXPECT_NEAR(p->GetGameObject().GetComponent<engine::CanvasGroup>()->GetAlpha(), 1, 1e-4);
+}
+
+TEST_F(GuiTest, ControlsOfAClosingPanelDoNotActUntilItIsShownAgain) {
+    AddTemplate(
+        R"({"name": "PopupLuckyWheel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        "components": [{"type": "CanvasGroup"}, {"type": "TestPanel", "id": "PopupLuckyWheel",
+                        "animOut": "FADE_ALPHA", "animOutTime": 0.2, "RootGraphic": ""}],
+        "children": [{"name": "ButtonAds", "rect": {"size": [100, 40]},
+                      "components": [{"type": "Image"}, {"type": "Button"}]}]})");
+    TestPanel* p = TestPanel::Show(UI_PANEL::PopupLuckyWheel);
+    auto* ads = p->GetGameObject().GetComponentInChildren<engine::Button>();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_TRUE(ads->IsInteractable());
+    p->Close();
+    Seconds(0.1);
+    ASSERT_TRUE(p->GetGameObject().IsActiveSelf()) << "still fading out";
+    EXPECT_FALSE(ads->IsInteractable());
+    std::string why;
+    EXPECT_FALSE(engine::ResolveUiClick(ads->GetGameObject(), why)) << "a tap in the exit must not reach it";
+    TestPanel::Show(UI_PANEL::PopupLuckyWheel);
+    EXPECT_TRUE(ads->IsInteractable());
 }
 
 TEST_F(GuiTest, ATimedCloseClosesOnceAndLeavesNothingPending) {
