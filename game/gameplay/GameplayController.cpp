@@ -62,7 +62,7 @@ void GameplayController::OnEnable() {
 // The subscriptions stay for the controller's whole life; they go only with the object, so the
 // hub never calls a destroyed controller.
 void GameplayController::OnDestroy() {
-    if (EventGlobalManager* hub = EventGlobalManager::Instance(); hub && subscribed) {
+    if (EventGlobalManager* hub = EventGlobalManager::Existing(); hub && subscribed) {
         hub->OnStartPlay.RemoveListenersOf(this);
         hub->OnEndPlay.RemoveListenersOf(this);
         hub->OnActiveTarget.RemoveListenersOf(this);
