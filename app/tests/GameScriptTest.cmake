@@ -51,19 +51,6 @@ function(expect_song_lists save what)
   expect_value("${save}" "${what}" OFF ListUnlockSong 49)
 endfunction()
 
-# The quest entry with identifier `id` has `progress`.
-function(expect_quest save what id progress)
-  string(JSON n LENGTH "${save}" QuestDatas)
-  math(EXPR last "${n} - 1")
-  foreach(i RANGE ${last})
-    string(JSON entry GET "${save}" QuestDatas ${i} ID)
-    if(entry EQUAL id)
-      expect_value("${save}" "${what}" ${progress} QuestDatas ${i} Progress)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "${what}: no quest entry ${id}")
-endfunction()
 
 # The quest list: one entry per quest of the catalogue, Login (5) counted once and done.
 function(expect_first_day save what)

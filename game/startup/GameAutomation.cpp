@@ -7,9 +7,11 @@
 #include "game/gameplay/panels/PlayScreen.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/screens/menus/FreePlayScreen.h"
 #include "game/screens/menus/MainScreen.h"
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/PlayModeScreen.h"
+#include "game/screens/story/StoryModeScreen.h"
 #include "game/startup/Monkey.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIPanel.h"
@@ -39,7 +41,9 @@ template <NamedEnum E> std::optional<E> ParseMember(std::string_view text, int c
 }
 
 // Start-up is over once the main screen has been shown; a script may have moved on from it since.
-bool MainScreenShown() { return MainScreen::Instance.Get() != nullptr; }
+bool MainScreenShown() {
+    return MainScreen::Instance.Get() != nullptr;
+}
 
 // Game commands act on the menus and the match, which exist once the splash start-up is done.
 engine::CommandResult WaitForGame(engine::ScriptRunner& runner) {
@@ -70,23 +74,13 @@ engine::CommandResult Start(engine::ScriptRunner& runner, const engine::ScriptCo
         PlayModeScreen::StartEndless();
         return engine::CommandResult::Ok();
     }
+    // The same steps as the menus' play and start buttons, quest and analytics included.
     const Difficult diff = *FromString<Difficult>(c.args.at(2));
     if (mode == "free") {
-        Context::modePlay = MODE_PLAY::FREE_PLAY;
-        Context::selectedSong = *ParseMember<Vexa_Song>(c.args.at(1), SongCount);
-    } else {
-        const Vexa_Week week = *ParseMember<Vexa_Week>(c.args.at(1), WeekCount);
-        ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
-        const WeekConfig* config = catalogue ? catalogue->GetWeek(week) : nullptr;
-        if (!config || config->ListSongs.empty()) {
-            return engine::CommandResult::Fail("week " + c.args.at(1) + " has no songs in the catalogue");
-        }
-        Context::modePlay = MODE_PLAY::STORY_MODE;
-        Context::selectedWeek = week;
-        Context::selectedSong = config->ListSongs.front();
+        FreePlayScreen::StartSong(*ParseMember<Vexa_Song>(c.args.at(1), SongCount), diff);
+    } else if (!StoryModeScreen::StartWeek(*ParseMember<Vexa_Week>(c.args.at(1), WeekCount), diff)) {
+        return engine::CommandResult::Fail("week " + c.args.at(1) + " has no songs in the catalogue");
     }
-    Context::selectedDiff = diff;
-    MenuActions::EnterMatch();
     return engine::CommandResult::Ok();
 }
 

@@ -65,12 +65,15 @@ public:
 
     void OnCloned(const engine::CloneMap& map) override;
 
+    /// Starts `song` at `diff` in free play as the song's play button does: the play context,
+    /// the match, the PlayFreeMode quest and "PlaySong".
+    static void StartSong(Vexa_Song song, Difficult diff);
+
 protected:
     void Awake() override;
 
 private:
     const SongConfig* SongAt(int index) const;
-    void StartSong(Vexa_Song song, Difficult diff);
 };
 
 } // namespace game

@@ -268,7 +268,7 @@ void StoryModeScreen::ButtonRightDiff() {
 
 void StoryModeScreen::ButtonStart() {
     AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
-    StartWeek();
+    StartWeek(static_cast<Vexa_Week>(selectedWeek), selectedDiff);
 }
 
 void StoryModeScreen::ButtonTry() {
@@ -278,21 +278,21 @@ void StoryModeScreen::ButtonTry() {
 
 void StoryModeScreen::OnCompleteAds(int result) {
     (void)result;
-    StartWeek();
+    StartWeek(static_cast<Vexa_Week>(selectedWeek), selectedDiff);
 }
 
-void StoryModeScreen::StartWeek() {
+bool StoryModeScreen::StartWeek(Vexa_Week id, Difficult diff) {
     ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
-    const WeekConfig* week = catalogue ? catalogue->GetWeek(static_cast<Vexa_Week>(selectedWeek)) : nullptr;
+    const WeekConfig* week = catalogue ? catalogue->GetWeek(id) : nullptr;
     if (!week || week->ListSongs.empty()) {
-        engine::Log::Error("[StoryModeScreen] week " + std::to_string(selectedWeek) +
+        engine::Log::Error("[StoryModeScreen] week " + std::to_string(static_cast<int>(id)) +
                            " has no songs in the catalogue; nothing to start");
-        return;
+        return false;
     }
     Context::modePlay = MODE_PLAY::STORY_MODE;
-    Context::selectedWeek = static_cast<Vexa_Week>(selectedWeek);
+    Context::selectedWeek = id;
     Context::selectedSong = week->ListSongs.front();
-    Context::selectedDiff = selectedDiff;
+    Context::selectedDiff = diff;
     // Entering a match, as every menu does: the match screen fresh, the hub told, menu music off.
     PlayScreen::Show(true);
     if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
@@ -304,7 +304,8 @@ void StoryModeScreen::StartWeek() {
     if (GameManager* manager = Singleton<GameManager>::Instance()) {
         manager->ProgressQuest(Vexa_DailyQuest::PlayStoryMode, 1, true);
     }
-    MatchAnalytics::LogSong("PlaySong", ToString(week->ID), MODE_PLAY::STORY_MODE, selectedDiff);
+    MatchAnalytics::LogSong("PlaySong", ToString(week->ID), MODE_PLAY::STORY_MODE, diff);
+    return true;
 }
 
 void StoryModeScreen::ButtonBack() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/ContentIds.h"
 #include "game/core/Enums.h"
 #include "game/ui/UIPanel.h"
 
@@ -94,12 +95,16 @@ public:
 
     void OnCloned(const engine::CloneMap& map) override;
 
+    /// Starts `week` at `diff` as the start button does: the play context, the match, the
+    /// PlayStoryMode quest and "PlaySong" under the week's name. False (logged) for a week without
+    /// songs in the catalogue.
+    static bool StartWeek(Vexa_Week week, Difficult diff);
+
 protected:
     void Awake() override;
 
 private:
     void ShowGrade(int grade);
-    void StartWeek();
 };
 
 } // namespace game

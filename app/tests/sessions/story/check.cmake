@@ -12,3 +12,12 @@ count_events(clicked ClickPlayMode "\"Placement\":\"Story\"")
 if(NOT clicked EQUAL 1)
   message(FATAL_ERROR "${clicked} ClickPlayMode events for the story, expected one")
 endif()
+
+# `start story` counts the quest and reports the week as the button does: two weeks started today.
+read_dump(out/scripted.json)
+expect_value("${doc}" "scripted start" Week1 context selectedWeek)
+expect_quest("${save}" "scripted start" 2 2)
+count_events(scripted PlaySong "\"Song\":\"Week1\"" "\"Mode\":\"STORY_MODE\"" "\"Difficult\":\"EASY\"")
+if(NOT scripted EQUAL 1)
+  message(FATAL_ERROR "${scripted} PlaySong events for the scripted Week1 start, expected one")
+endif()
