@@ -102,6 +102,14 @@ function(count_events out name)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
+# Exactly `expected` analytics events `name` contain every fragment in ARGN.
+function(expect_events expected name)
+  count_events(found ${name} ${ARGN})
+  if(NOT found EQUAL expected)
+    message(FATAL_ERROR "${found} \"${name}\" events with ${ARGN}, expected ${expected}")
+  endif()
+endfunction()
+
 # The quest entry with identifier `id` has `progress`.
 function(expect_quest save what id progress)
   string(JSON n LENGTH "${save}" QuestDatas)
