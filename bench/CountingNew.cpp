@@ -1,6 +1,8 @@
 // The global operator new and delete, replaced in the bench build only, to count allocations and
 // the bytes live. With LANEFIRE_ALLOC_TRACE=1 in the environment it also records, while the bench
-// asks it to, where allocations come from and prints the most frequent call stacks at exit.
+// asks it to, where allocations come from and prints the most frequent call stacks at exit. With
+// LANEFIRE_BIG_ALLOCS=BYTES it prints, as they happen, the call stack of every allocation of at least
+// that many bytes and the bytes then live: what makes up the heap's peak.
 #include "app/BenchFigures.h"
 
 #include <execinfo.h>
@@ -29,6 +31,7 @@ struct Site {
 };
 Site sites[slots];
 bool traceWanted = false;
+std::size_t bigAllocation = 0; // 0: not reported
 std::atomic<bool> tracing{false};
 thread_local bool inTrace = false;
 
@@ -92,6 +95,13 @@ void* Allocate(std::size_t size, std::size_t alignment = 0) {
     while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
     }
     Record();
+    if (bigAllocation && size >= bigAllocation && !inTrace) {
+        inTrace = true;
+        std::fprintf(stderr, "--- %zu bytes, %llu live, from:\n", size, static_cast<unsigned long long>(now));
+        void* stack[depth];
+        backtrace_symbols_fd(stack + 1, backtrace(stack, depth) - 1, STDERR_FILENO);
+        inTrace = false;
+    }
     return p;
 }
 
@@ -105,7 +115,10 @@ void Free(void* p) noexcept {
 // Installed before main: the counters' storage in BenchFigures is constant-initialized.
 const bool installed = [] {
     traceWanted = std::getenv("LANEFIRE_ALLOC_TRACE") != nullptr;
-    if (traceWanted) {
+    if (const char* big = std::getenv("LANEFIRE_BIG_ALLOCS")) {
+        bigAllocation = std::strtoull(big, nullptr, 10);
+    }
+    if (traceWanted || bigAllocation) {
         void* warm[1];
         backtrace(warm, 1); // loads the unwinder now rather than inside a traced allocation
         std::atexit(PrintSites);

@@ -39,7 +39,9 @@ void DestroyAllIn(World& world, Scene& scene) {
 }
 } // namespace
 
-World::World() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) { currentWorld = this; }
+World::World() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    currentWorld = this;
+}
 
 World::~World() {
     // Objects first (their hooks may still use services), then services, newest first.
@@ -59,7 +61,9 @@ World::~World() {
     }
 }
 
-World* World::Current() { return currentWorld; }
+World* World::Current() {
+    return currentWorld;
+}
 
 // ---------------------------------------------------------------- frame loop
 
@@ -91,7 +95,7 @@ void World::Step(double unscaledSeconds) {
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId++;
-    hooks[static_cast<int>(phase)].push_back({id, std::move(hook)});
+    hooks[static_cast<int>(phase)].push_back({id, std::make_unique<std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -99,14 +103,14 @@ void World::RemovePhaseHook(int id) {
     for (auto& list : hooks) {
         for (auto& h : list) {
             if (h.id == id) {
-                h.fn = nullptr;
+                h.removed = true;
                 hooksDirty = true;
             }
         }
     }
     if (hookIteration == 0 && hooksDirty) {
         for (auto& list : hooks) {
-            std::erase_if(list, [](const Hook& h) { return !h.fn; });
+            std::erase_if(list, [](const Hook& h) { return h.removed; });
         }
         hooksDirty = false;
     }
@@ -115,17 +119,18 @@ void World::RemovePhaseHook(int id) {
 void World::RunHooks(FramePhase phase) {
     auto& list = hooks[static_cast<int>(phase)];
     ++hookIteration;
-    // A hook may add or remove hooks (a service made on first use registers its own): call a copy,
-    // and leave removed entries in place, emptied, until no phase is running.
+    // A hook may add or remove hooks (a service made on first use registers its own): removed
+    // entries stay in place, marked, until no phase is running, and each callable stays where it
+    // is however the list grows, so it is called without a copy (a copy allocates).
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].fn) {
-            auto fn = list[i].fn;
+        if (!list[i].removed && *list[i].fn) {
+            std::function<void()>& fn = *list[i].fn;
             fn();
         }
     }
     if (--hookIteration == 0 && hooksDirty) {
         for (auto& l : hooks) {
-            std::erase_if(l, [](const Hook& h) { return !h.fn; });
+            std::erase_if(l, [](const Hook& h) { return h.removed; });
         }
         hooksDirty = false;
     }
@@ -325,12 +330,12 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent, Clon
 }
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
-    return Instantiate(original, original.GetTransform().LocalPosition(), original.GetTransform().LocalRotation(),
-                       parent, Space::Local);
+    return Instantiate(original, original.GetTransform().LocalPosition(),
+                       original.GetTransform().LocalRotation(), parent, Space::Local);
 }
 
-GameObject& World::Instantiate(const GameObject& original, Vector3 position, float rotation, Transform* parent,
-                               Space space) {
+GameObject& World::Instantiate(const GameObject& original, Vector3 position, float rotation,
+                               Transform* parent, Space space) {
     CloneMap map;
     std::vector<Component*> clones;
     GameObject& copy = CloneTree(original, parent, map, clones);
@@ -365,7 +370,9 @@ void World::Destroy(Component& component) {
     pendingDestroy.emplace_back(&component);
 }
 
-void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+}
 
 void World::FlushDestroys() {
     // Destroying may queue more (OnDestroy destroying others); take them in rounds.

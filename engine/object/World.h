@@ -170,9 +170,12 @@ private:
 
     std::vector<Handle<Object>> pendingDestroy;
 
+    // The callable lives on the heap so it stays put while the list grows under a running hook,
+    // and a removed hook keeps it until no phase runs: RunHooks calls it in place, uncopied.
     struct Hook {
         int id;
-        std::function<void()> fn;
+        std::unique_ptr<std::function<void()>> fn;
+        bool removed = false;
     };
     std::vector<Hook> hooks[static_cast<int>(FramePhase::Count)];
     int nextHookId = 1;

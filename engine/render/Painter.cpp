@@ -109,17 +109,21 @@ void Painter::ImagePolygon(const std::shared_ptr<const Bitmap>& bitmap, std::spa
     Batch(texture).AddTexturedPolygon(screenPoints, uvs, color);
 }
 
-void Painter::DrawText(TextRequest request, const Rect& box, const Affine2& toScreen, VerticalAlign vertical,
-                       Color color, Color outlineColor) {
+void Painter::DrawText(const TextRequest& request, const Rect& box, const Affine2& toScreen,
+                       VerticalAlign vertical, Color color, Color outlineColor) {
     if (!texts || request.text.empty() || request.pixelSize <= 0) {
         return;
     }
     const float scale = std::max(PixelScale(), 0.01f);
     const HorizontalAlign horizontal = request.align;
-    request.pixelSize = static_cast<int>(std::lround(static_cast<float>(request.pixelSize) * scale));
-    request.outlinePixels = static_cast<int>(std::lround(static_cast<float>(request.outlinePixels) * scale));
-    request.wrapWidth = request.wrapWidth > 0 ? static_cast<int>(std::floor(box.width * scale)) : 0;
-    const TextCache::Entry* entry = texts->Get(request);
+    // Assigned into a kept request, so its strings reuse their buffers frame after frame.
+    scaled.fontPath = request.fontPath;
+    scaled.text = request.text;
+    scaled.align = request.align;
+    scaled.pixelSize = static_cast<int>(std::lround(static_cast<float>(request.pixelSize) * scale));
+    scaled.outlinePixels = static_cast<int>(std::lround(static_cast<float>(request.outlinePixels) * scale));
+    scaled.wrapWidth = request.wrapWidth > 0 ? static_cast<int>(std::floor(box.width * scale)) : 0;
+    const TextCache::Entry* entry = texts->Get(scaled);
     if (!entry) {
         return;
     }

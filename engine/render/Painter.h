@@ -51,8 +51,8 @@ public:
     void ImagePolygon(const std::shared_ptr<const Bitmap>& bitmap, std::span<const Vector2> local,
                       const Rect& uvRect, const Affine2& toScreen, Color color);
     /// Draws text inside a local box (y up). Sizes in `request` are in design pixels.
-    void DrawText(TextRequest request, const Rect& box, const Affine2& toScreen, VerticalAlign vertical,
-                  Color color, Color outlineColor);
+    void DrawText(const TextRequest& request, const Rect& box, const Affine2& toScreen,
+                  VerticalAlign vertical, Color color, Color outlineColor);
 
 private:
     RenderDevice& device;
@@ -66,6 +66,7 @@ private:
     std::vector<Color> colors;         // scratch
     std::vector<Vector2> clipped;      // scratch: a gradient band, cut on one side
     std::vector<Vector2> band;         // scratch: ... and on the other
+    TextRequest scaled;                // scratch: a text request in output pixels
 };
 
 } // namespace engine

@@ -27,7 +27,7 @@ float Cross(Vector2 a, Vector2 b) {
 }
 
 // Where the ray from `c` along `dir` leaves the convex polygon.
-Vector2 RayExit(const std::vector<Vector2>& poly, Vector2 c, Vector2 dir) {
+Vector2 RayExit(std::span<const Vector2> poly, Vector2 c, Vector2 dir) {
     float best = 0;
     for (std::size_t i = 0, n = poly.size(); i < n; ++i) {
         const Vector2 a = poly[i] - c;
@@ -117,12 +117,21 @@ std::vector<Vector2> ClipAxis(const std::vector<Vector2>& polygon, int axis, flo
 
 std::vector<Vector2> RadialSlice(const std::vector<Vector2>& polygon, Vector2 centre, RadialOrigin origin,
                                  float fraction, bool clockwise) {
+    std::vector<Vector2> out;
+    RadialSlice(polygon, centre, origin, fraction, clockwise, out);
+    return out;
+}
+
+void RadialSlice(std::span<const Vector2> polygon, Vector2 centre, RadialOrigin origin, float fraction,
+                 bool clockwise, std::vector<Vector2>& out) {
+    out.clear();
     fraction = Clamp01(fraction);
     if (fraction <= 0 || polygon.size() < 3) {
-        return {};
+        return;
     }
     if (fraction >= 1) {
-        return polygon;
+        out.assign(polygon.begin(), polygon.end());
+        return;
     }
     const Vector2 start = OriginDirection(origin);
     const float sign = clockwise ? -1.0f : 1.0f;
@@ -136,7 +145,8 @@ std::vector<Vector2> RadialSlice(const std::vector<Vector2>& polygon, Vector2 ce
         float angle;
         Vector2 point;
     };
-    std::vector<Corner> corners;
+    thread_local std::vector<Corner> corners; // kept: a fill animating every frame does not allocate
+    corners.clear();
     for (const Vector2& p : polygon) {
         const float a = turned(p - centre);
         if (a > 1e-5f && a < sweep - 1e-5f) {
@@ -145,8 +155,6 @@ std::vector<Vector2> RadialSlice(const std::vector<Vector2>& polygon, Vector2 ce
     }
     std::sort(corners.begin(), corners.end(),
               [](const Corner& x, const Corner& y) { return x.angle < y.angle; });
-    std::vector<Vector2> out;
-    out.reserve(corners.size() + 3);
     out.push_back(centre);
     out.push_back(RayExit(polygon, centre, start));
     for (const Corner& c : corners) {
@@ -154,7 +162,6 @@ std::vector<Vector2> RadialSlice(const std::vector<Vector2>& polygon, Vector2 ce
     }
     const float endAngle = sweep * sign;
     out.push_back(RayExit(polygon, centre, Rotate(start, endAngle / DegToRad)));
-    return out;
 }
 
 float Area(const std::vector<Vector2>& polygon) {

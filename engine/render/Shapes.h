@@ -35,6 +35,9 @@ enum class RadialOrigin { Bottom, Right, Top, Left };
 /// `origin`, clockwise or not: a pie whose first point is `centre` (fillable as a fan from it).
 std::vector<Vector2> RadialSlice(const std::vector<Vector2>& polygon, Vector2 centre, RadialOrigin origin,
                                  float fraction, bool clockwise);
+/// The same into `out` (cleared first; capacity reused). `out` must not alias `polygon`.
+void RadialSlice(std::span<const Vector2> polygon, Vector2 centre, RadialOrigin origin, float fraction,
+                 bool clockwise, std::vector<Vector2>& out);
 
 /// Area of a simple polygon (positive either winding).
 float Area(const std::vector<Vector2>& polygon);

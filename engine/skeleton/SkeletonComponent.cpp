@@ -57,7 +57,7 @@ void SkeletonComponent::Update() {
 }
 
 void SkeletonComponent::LateUpdate() {
-    RefreshMesh();
+    ApplyPose();
 }
 
 void SkeletonComponent::CapturePose(std::vector<float>& out) const {
@@ -74,7 +74,7 @@ void SkeletonComponent::CapturePose(std::vector<float>& out) const {
     out.insert(out.end(), {c.r, c.g, c.b, c.a, feather});
 }
 
-void SkeletonComponent::RefreshMesh() {
+void SkeletonComponent::ApplyPose() {
     state->Apply(*skeleton);
     skeleton->UpdateWorldTransform();
     CapturePose(poseScratch);
@@ -84,7 +84,20 @@ void SkeletonComponent::RefreshMesh() {
     }
     lastPose.swap(poseScratch);
     meshDirty = false;
-    BuildSkeletonMesh(*skeleton, feather, mesh);
+    meshStale = true;
+}
+
+void SkeletonComponent::RefreshMesh() {
+    ApplyPose();
+    GetMesh();
+}
+
+const Mesh& SkeletonComponent::GetMesh() const {
+    if (meshStale) {
+        meshStale = false;
+        BuildSkeletonMesh(*skeleton, feather, mesh);
+    }
+    return mesh;
 }
 
 } // namespace engine

@@ -13,8 +13,9 @@ namespace engine {
 
 /// The runtime behind SkeletonAnimation (world) and SkeletonGraphic (UI): a skeleton, its
 /// animation state and the mesh the renderer draws. Update advances the animations by game
-/// time × timeScale; LateUpdate poses the skeleton and rebuilds the mesh only when the pose
-/// changed, so animation set during Update shows on the same frame.
+/// time × timeScale; LateUpdate poses the skeleton, so animation set during Update shows on the
+/// same frame. The mesh is drawing work, not game logic: it is rebuilt when it is next asked for
+/// (by the draw walk) and only when the pose changed since it was built.
 class SkeletonComponent : public Component {
 public:
     SkeletonComponent() = default;
@@ -38,9 +39,10 @@ public:
     /// Drops every track and returns to the setup pose.
     void ClearState();
 
-    /// The posed triangles in skeleton units (y up), current as of the last LateUpdate.
-    const Mesh& GetMesh() const { return mesh; }
-    /// Poses the skeleton and rebuilds the mesh now if the pose changed (LateUpdate does this).
+    /// The posed triangles in skeleton units (y up), current as of the last LateUpdate (built
+    /// here if the pose changed since the last call).
+    const Mesh& GetMesh() const;
+    /// Poses the skeleton and rebuilds the mesh now if the pose changed.
     void RefreshMesh();
 
     std::shared_ptr<const SkeletonData> skeletonData;
@@ -61,14 +63,17 @@ protected:
 
 private:
     void CapturePose(std::vector<float>& out) const;
+    /// Applies the animations and marks the mesh stale if the pose changed.
+    void ApplyPose();
 
     std::unique_ptr<Skeleton> skeleton = std::make_unique<Skeleton>();
     std::unique_ptr<AnimationState> state = std::make_unique<AnimationState>(nullptr);
-    Mesh mesh;
+    mutable Mesh mesh;
     std::vector<float> lastPose; // what the mesh was built from
     std::vector<float> poseScratch;
     bool initialized = false;
-    bool meshDirty = true;
+    bool meshDirty = true;          // the skin or state changed: rebuild whatever the pose
+    mutable bool meshStale = false; // posed since the mesh was built
 };
 
 } // namespace engine

@@ -33,6 +33,9 @@ void BuildSkeletonMesh(const Skeleton& skeleton, float feather, Mesh& out) {
         const float sign = det < 0 ? -1.0f : 1.0f;
         const float na = w.d * sign, nb = -w.c * sign, nc = -w.b * sign, nd = w.a * sign;
         const auto base = std::uint32_t(out.vertices.size());
+        // Sized once and written in place: this runs for every vertex of every posed frame.
+        out.vertices.resize(base + attachment->vertices.size());
+        MeshVertex* written = out.vertices.data() + base;
         for (const ShapeVertex& v : attachment->vertices) {
             Vector2 p = w.Apply(v.position);
             if (v.extrude.x != 0 || v.extrude.y != 0) {
@@ -43,10 +46,13 @@ void BuildSkeletonMesh(const Skeleton& skeleton, float feather, Mesh& out) {
                     p = p + n * (len * feather / nlen);
                 }
             }
-            out.vertices.push_back({p, Multiply(v.color, tint)});
+            *written++ = {p, Multiply(v.color, tint)};
         }
-        for (std::uint32_t i : attachment->indices) {
-            out.indices.push_back(base + i);
+        const std::size_t first = out.indices.size();
+        out.indices.resize(first + attachment->indices.size());
+        std::uint32_t* index = out.indices.data() + first;
+        for (const std::uint32_t i : attachment->indices) {
+            *index++ = base + i;
         }
     }
 }

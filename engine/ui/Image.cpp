@@ -30,21 +30,28 @@ void Image::BuildShape(const Rect& rect, float pixelsAcross, std::vector<Vector2
     if (!filled || fillAmount >= 1) {
         return;
     }
+    // Cut into a kept buffer and swapped back: a bar filling every frame does not allocate.
+    thread_local std::vector<Vector2> cut;
     switch (fillMethod) {
     case FillMethod::Horizontal:
-        out = fillOrigin == 1 ? Shapes::ClipAxis(out, 0, rect.XMax() - fillAmount * rect.width, true)
-                              : Shapes::ClipAxis(out, 0, rect.x + fillAmount * rect.width, false);
+        Shapes::ClipAxis(out, 0,
+                         fillOrigin == 1 ? rect.XMax() - fillAmount * rect.width
+                                         : rect.x + fillAmount * rect.width,
+                         fillOrigin == 1, cut);
         break;
     case FillMethod::Vertical:
-        out = fillOrigin == 1 ? Shapes::ClipAxis(out, 1, rect.YMax() - fillAmount * rect.height, true)
-                              : Shapes::ClipAxis(out, 1, rect.y + fillAmount * rect.height, false);
+        Shapes::ClipAxis(out, 1,
+                         fillOrigin == 1 ? rect.YMax() - fillAmount * rect.height
+                                         : rect.y + fillAmount * rect.height,
+                         fillOrigin == 1, cut);
         break;
     case FillMethod::Radial360:
-        out = Shapes::RadialSlice(out, rect.Center(),
-                                  static_cast<Shapes::RadialOrigin>(std::clamp(fillOrigin, 0, 3)), fillAmount,
-                                  fillClockwise);
+        Shapes::RadialSlice(out, rect.Center(),
+                            static_cast<Shapes::RadialOrigin>(std::clamp(fillOrigin, 0, 3)), fillAmount,
+                            fillClockwise, cut);
         break;
     }
+    out.swap(cut);
     if (fillAmount <= 0) {
         out.clear();
     }

@@ -20,7 +20,8 @@ void WorldLabel::Draw(engine::Painter& painter, const engine::Camera2D& camera) 
     const engine::Affine2 toScreen = engine::Affine2::Scale(1 / ppu, 1 / ppu)
                                          .Then(engine::LocalToWorld(GetTransform()))
                                          .Then(camera.WorldToScreenMap());
-    engine::TextRequest request;
+    // Kept between draws: assigning into it reuses its strings' buffers (a fresh one allocates).
+    thread_local engine::TextRequest request;
     request.fontPath = engine::Text::BoldFont;
     request.pixelSize = static_cast<int>(std::lround(height * ppu));
     request.outlinePixels = static_cast<int>(std::lround(outlineWidth * ppu));
@@ -29,7 +30,7 @@ void WorldLabel::Draw(engine::Painter& painter, const engine::Camera2D& camera) 
     const float boxWidth = 1000;
     const float boxHeight = height * ppu * 2;
     const engine::Rect box{-boxWidth / 2, -boxHeight / 2, boxWidth, boxHeight};
-    painter.DrawText(std::move(request), box, toScreen, engine::VerticalAlign::Middle, color,
+    painter.DrawText(request, box, toScreen, engine::VerticalAlign::Middle, color,
                      outlineColor.WithAlpha(outlineColor.a * color.a));
 }
 

@@ -12,7 +12,8 @@ namespace {
 // Writes every hook it sees into a shared journal, prefixed with its tag.
 class Recorder : public Component {
 public:
-    Recorder(std::vector<std::string>& journal_, std::string tag_) : journal(journal_), tag(std::move(tag_)) {}
+    Recorder(std::vector<std::string>& journal_, std::string tag_)
+        : journal(journal_), tag(std::move(tag_)) {}
     std::vector<std::string>& journal;
     std::string tag;
 
@@ -155,7 +156,8 @@ TEST(World, DestroyingOneComponentLeavesTheObject) {
     world.Destroy(rec);
     EXPECT_EQ(go.GetComponent<Recorder>(), &rec); // still there this frame
     world.Step(1.0 / 60);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable",
+                                                 "r.OnDestroy"}));
     EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
     EXPECT_TRUE(Handle<GameObject>(go).IsValid());
 }
@@ -198,7 +200,8 @@ TEST(World, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
     EXPECT_EQ(journal, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     journal.clear();
     world.Step(1.0 / 60);
-    EXPECT_EQ(journal, (std::vector<std::string>{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
 }
 
 TEST(World, DestroysQueuedByOnDestroyHappenInTheSameFrame) {
@@ -269,16 +272,20 @@ TEST(World, AHookMayAddAndRemoveHooksWhileItRuns) {
     std::vector<std::string> journal;
     int second = 0;
     int self = 0;
-    self = world.AddPhaseHook(FramePhase::Input, [&] {
+    // The hook is called in place, not copied: its own captures must outlive its removal while it
+    // runs, and the list growing under it must not move it (a sanitizer run catches either).
+    const std::string name(40, 'f'); // longer than any small-string buffer: lives on the heap
+    self = world.AddPhaseHook(FramePhase::Input, [&, name] {
         journal.push_back("first");
         // Enough new hooks to move the list while this one runs.
         for (int i = 0; i < 16; ++i) {
             world.AddPhaseHook(FramePhase::Input, [&] { ++second; });
         }
         world.RemovePhaseHook(self);
+        journal.push_back(name);
     });
     world.Step(1.0 / 60);
     world.Step(1.0 / 60);
-    EXPECT_EQ(journal, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", name}));
     EXPECT_EQ(second, 32);
 }

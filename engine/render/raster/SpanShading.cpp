@@ -35,6 +35,57 @@ float InverseLast(int n) {
     return n > 1 ? FixedOne / static_cast<float>(n - 1) : 0;
 }
 
+#if defined(__SSE2__)
+/// The four colour steppers, rounded so that >> 16 gives the nearest 0..255 step, in the lanes of
+/// one register: set up and stepped as Span does channel by channel, with the same float
+/// operations in the same order, so the pixels are the same to the bit.
+struct ColorSteppers {
+    __m128i value;
+    __m128i step;
+
+    ColorSteppers(const TriangleShading& s, float cy, float cx0, int n, float inv) {
+        const AttributePlane* p = s.planes;
+        const __m128 atRef = _mm_setr_ps(p[0].atRef, p[1].atRef, p[2].atRef, p[3].atRef);
+        const __m128 ddx = _mm_setr_ps(p[0].ddx, p[1].ddx, p[2].ddx, p[3].ddx);
+        const __m128 ddy = _mm_setr_ps(p[0].ddy, p[1].ddy, p[2].ddy, p[3].ddy);
+        const __m128 lo = _mm_setr_ps(p[0].min, p[1].min, p[2].min, p[3].min);
+        const __m128 hi = _mm_setr_ps(p[0].max, p[1].max, p[2].max, p[3].max);
+        const __m128 base = _mm_add_ps(atRef, _mm_mul_ps(ddy, _mm_set1_ps(cy)));
+        // max then min picks the same value as std::clamp for every number (no NaN reaches here).
+        auto clamp = [&](__m128 v) { return _mm_min_ps(_mm_max_ps(v, lo), hi); };
+        const __m128 first = clamp(_mm_add_ps(base, _mm_mul_ps(ddx, _mm_set1_ps(cx0))));
+        const __m128 last =
+            clamp(_mm_add_ps(base, _mm_mul_ps(ddx, _mm_set1_ps(cx0 + static_cast<float>(n - 1)))));
+        value = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_mul_ps(first, _mm_set1_ps(FixedOne)), _mm_set1_ps(0.5f * FixedOne)));
+        step = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(last, first), _mm_set1_ps(inv)));
+    }
+
+    /// Whether every pixel of an `n`-pixel span gets the same colour: the steps move each channel
+    /// one way only, so it is so when the first and the last pixel agree.
+    bool Constant(int n) const {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(step, _mm_setzero_si128())) == 0xffff) {
+            return true;
+        }
+        alignas(16) std::int32_t v[4];
+        alignas(16) std::int32_t d[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), value);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d), step);
+        for (int i = 0; i < 4; ++i) {
+            if ((v[i] >> 16) != ((v[i] + d[i] * (n - 1)) >> 16)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    Pixel Current() const {
+        const __m128i c = _mm_srai_epi32(value, 16);
+        const __m128i words = _mm_packs_epi32(c, c);
+        return static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    }
+    void Advance() { value = _mm_add_epi32(value, step); }
+};
+#else
 /// Four colour steppers, rounded so that >> 16 gives the nearest 0..255 step.
 struct ColorSteppers {
     Stepper r, g, b, a;
@@ -45,6 +96,16 @@ struct ColorSteppers {
           b(Span(s.planes[2], cy, cx0, n, inv, 0.5f * FixedOne)),
           a(Span(s.planes[3], cy, cx0, n, inv, 0.5f * FixedOne)) {}
 
+    /// Whether every pixel of an `n`-pixel span gets the same colour: the steps move each channel
+    /// one way only, so it is so when the first and the last pixel agree.
+    bool Constant(int n) const {
+        for (const Stepper* s : {&r, &g, &b, &a}) {
+            if ((s->value >> 16) != ((s->value + s->step * (n - 1)) >> 16)) {
+                return false;
+            }
+        }
+        return true;
+    }
     Pixel Current() const {
         return PackPixel(static_cast<std::uint32_t>(r.value >> 16), static_cast<std::uint32_t>(g.value >> 16),
                          static_cast<std::uint32_t>(b.value >> 16),
@@ -57,6 +118,7 @@ struct ColorSteppers {
         a.value += a.step;
     }
 };
+#endif
 
 /// One translucent colour over a run: the widest fill of a frame (panels, shadows, veils), so four
 /// pixels at a time where SSE2 is there, with the same rounding as BlendOver.
@@ -87,6 +149,19 @@ void FlatBlendSpan(Pixel* out, int n, Pixel color) {
 
 void GouraudSpan(const TriangleShading& s, Pixel* out, int n, float cy, float cx0) {
     ColorSteppers c(s, cy, cx0, n, InverseLast(n));
+    // A gradient across the rows (a sky, a veil fading down) has one colour along each row, and a
+    // slow one across a row often has one along a span: the span is then a plain fill or one
+    // translucent colour, the same pixels many times cheaper.
+    if (c.Constant(n)) {
+        const Pixel color = c.Current();
+        const std::uint32_t a = AlphaOf(color);
+        if (a == 255) {
+            std::fill(out, out + n, color);
+        } else if (a > 0) {
+            FlatBlendSpan(out, n, color);
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         out[i] = BlendOver(out[i], c.Current());
         c.Advance();

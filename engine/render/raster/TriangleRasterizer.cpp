@@ -202,6 +202,81 @@ bool Usable(const RasterVertex& p) {
     return std::abs(p.x) < GuardBandPixels && std::abs(p.y) < GuardBandPixels; // false for NaN too
 }
 
+/// Triangles whose box of pixel centres holds at most this many are covered pixel by pixel.
+constexpr int SmallBoxPixels = 96;
+
+/// The covered run of each row of a small triangle, found by testing every pixel centre of its box
+/// against the three edge functions: the same centres the edge bounds would give.
+struct SmallSpans {
+    struct Span {
+        int y, x0, x1; // pixels [x0, x1) of row y
+    };
+    Span spans[SmallBoxPixels];
+    int count = 0;
+};
+
+SmallSpans CoveredSpans(const EdgeFunction (&e)[3], int x0, int x1, int y0, int y1) {
+    SmallSpans out;
+    for (int y = y0; y <= y1; ++y) {
+        const std::int64_t row = y - y0;
+        std::int64_t w0 = e[0].value + row * e[0].rowStep + x0 * e[0].stepX;
+        std::int64_t w1 = e[1].value + row * e[1].rowStep + x0 * e[1].stepX;
+        std::int64_t w2 = e[2].value + row * e[2].rowStep + x0 * e[2].stepX;
+        int first = -1;
+        int last = -1;
+        for (int x = x0; x <= x1; ++x) {
+            if ((w0 | w1 | w2) >= 0) { // all three inside
+                first = first < 0 ? x : first;
+                last = x;
+            } else if (first >= 0) {
+                break; // a triangle's run in a row is unbroken
+            }
+            w0 += e[0].stepX;
+            w1 += e[1].stepX;
+            w2 += e[2].stepX;
+        }
+        if (first >= 0) {
+            out.spans[out.count++] = {y, first, last + 1};
+        }
+    }
+    return out;
+}
+
+/// The rows of a triangle, each clipped to its span by the bounds of the edges on its left and
+/// right. Most triangles have one edge on one side and two on the other (or one each, with a
+/// horizontal edge), so the walk steps only the bounds that are there.
+struct RowWalk {
+    const TriangleShading& shading;
+    RasterImage& target;
+    int x0, x1, y0, y1;
+
+    template <int Lefts, int Rights>
+    void Run(const EdgeBound (&lefts)[2], const EdgeBound (&rights)[2]) const {
+        EdgeBound l0 = lefts[0], l1 = lefts[1], r0 = rights[0], r1 = rights[1];
+        for (int y = y0; y <= y1; ++y) {
+            std::int64_t lo = std::max(std::int64_t{x0}, l0.bound);
+            std::int64_t hi = std::min(std::int64_t{x1}, r0.bound);
+            if constexpr (Lefts == 2) {
+                lo = std::max(lo, l1.bound);
+            }
+            if constexpr (Rights == 2) {
+                hi = std::min(hi, r1.bound);
+            }
+            if (lo <= hi) {
+                ShadeSpan(shading, target.Row(y), y, static_cast<int>(lo), static_cast<int>(hi) + 1);
+            }
+            l0.NextRow();
+            r0.NextRow();
+            if constexpr (Lefts == 2) {
+                l1.NextRow();
+            }
+            if constexpr (Rights == 2) {
+                r1.NextRow();
+            }
+        }
+    }
+};
+
 } // namespace
 
 void DrawTriangle(RasterImage& target, const PixelBox& clip, const RasterVertex& a, const RasterVertex& b,
@@ -243,12 +318,29 @@ void DrawTriangle(RasterImage& target, const PixelBox& clip, const RasterVertex&
         fx[i] = static_cast<double>(sx[i]) / Sub;
         fy[i] = static_cast<double>(sy[i]) / Sub;
     }
+    const int corners[3][2] = {{0, 1}, {1, 2}, {2, 0}};
     TriangleShading shading;
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) <= SmallBoxPixels) {
+        // Tessellated art is mostly triangles of a few pixels (fringes, curve pieces): testing each
+        // pixel of the box costs less than setting up the edge bounds, and a triangle that covers
+        // no pixel centre is found before its shading is worked out.
+        const EdgeFunction e[3] = {EdgeFunction(sx[0], sy[0], sx[1], sy[1], y0),
+                                   EdgeFunction(sx[1], sy[1], sx[2], sy[2], y0),
+                                   EdgeFunction(sx[2], sy[2], sx[0], sy[0], y0)};
+        const SmallSpans spans = CoveredSpans(e, x0, x1, y0, y1);
+        if (spans.count == 0 || !Shade(shading, v, fx, fy, texture)) {
+            return;
+        }
+        for (int i = 0; i < spans.count; ++i) {
+            const SmallSpans::Span& span = spans.spans[i];
+            ShadeSpan(shading, target.Row(span.y), span.y, span.x0, span.x1);
+        }
+        return;
+    }
     if (!Shade(shading, v, fx, fy, texture)) {
         return;
     }
     // Horizontal edges only limit the rows; the others bound each row's span on the left or right.
-    const int corners[3][2] = {{0, 1}, {1, 2}, {2, 0}};
     for (const auto& [i, j] : corners) {
         const EdgeFunction e(sx[i], sy[i], sx[j], sy[j], y0);
         if (e.stepX == 0) {
@@ -269,16 +361,13 @@ void DrawTriangle(RasterImage& target, const PixelBox& clip, const RasterVertex&
             right[rights++] = EdgeBound(e);
         }
     }
-    for (int y = y0; y <= y1; ++y) {
-        const std::int64_t lo = std::max({std::int64_t{x0}, left[0].bound, left[1].bound});
-        const std::int64_t hi = std::min({std::int64_t{x1}, right[0].bound, right[1].bound});
-        if (lo <= hi) {
-            ShadeSpan(shading, target.Row(y), y, static_cast<int>(lo), static_cast<int>(hi) + 1);
-        }
-        left[0].NextRow();
-        left[1].NextRow();
-        right[0].NextRow();
-        right[1].NextRow();
+    const RowWalk walk{shading, target, x0, x1, y0, y1};
+    if (lefts == 2) {
+        walk.Run<2, 1>(left, right);
+    } else if (rights == 2) {
+        walk.Run<1, 2>(left, right);
+    } else {
+        walk.Run<1, 1>(left, right);
     }
 }
 

@@ -228,7 +228,8 @@ void PlayScreen::OnAddScore(int sc) {
     }
     if (PlayerRecord().Haptic && IsActiveAndEnabled()) {
         const engine::HapticKind kind = grade >= 0 ? HapticFor(grade) : engine::HapticKind::SoftImpact;
-        Context::IECallback(*this, 0.1f, [kind] { ZelVibrate::Haptic(kind); });
+        // A scheduled call reuses the scheduler's kept list; a routine per hit would allocate.
+        Invoke("haptic", 0.1f, [kind] { ZelVibrate::Haptic(kind); });
     }
     if (!tally.AddScore(sc, IsTutorial())) {
         return;

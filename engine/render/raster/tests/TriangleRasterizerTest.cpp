@@ -224,6 +224,57 @@ TEST(TriangleShading, InterpolatesColourBetweenTheCorners) {
     ExpectColorNear(fringe.At(15, 0), 8, 8, 8, 255, "last pixel, alpha 0.5/16");
 }
 
+// A gradient whose colour is the same along a span is filled as one colour; it must give the pixels
+// that shading each pixel alone gives (drawn here one column at a time, each span one pixel long).
+TEST(TriangleShading, GradientSpansMatchShadingPixelByPixel) {
+    struct Case {
+        const char* name;
+        Pixel topLeft, topRight, bottom;
+        float width, height;
+        bool rowsUniform;
+    };
+    const Case cases[] = {
+        {"translucent, down the rows", PackPixel(20, 40, 200, 140), PackPixel(20, 40, 200, 140),
+         PackPixel(220, 90, 10, 230), 40, 24, true},
+        {"opaque, down the rows", PackPixel(46, 134, 222, 255), PackPixel(46, 134, 222, 255),
+         PackPixel(255, 214, 165, 255), 40, 24, true},
+        // Spans where the colour changes and spans where it does not, side by side.
+        {"across the rows too", PackPixel(15, 5, 7, 179), PackPixel(15, 60, 7, 150), PackPixel(15, 5, 7, 141),
+         40, 24, false},
+        {"a small triangle's box", PackPixel(200, 10, 10, 100), PackPixel(200, 10, 10, 100),
+         PackPixel(10, 10, 200, 250), 7, 6, true},
+    };
+    const Pixel background = PackPixel(90, 160, 60, 255);
+    for (const Case& c : cases) {
+        const RasterVertex tl = At(0.3f, 0.2f, c.topLeft), tr = At(c.width - 0.1f, 0.2f, c.topRight),
+                           br = At(c.width - 0.1f, c.height, c.bottom), bl = At(0.3f, c.height, c.bottom);
+        const int w = static_cast<int>(c.width), h = static_cast<int>(c.height);
+        RasterImage whole(w, h, background);
+        DrawTriangle(whole, Whole(whole), tl, tr, br, nullptr);
+        DrawTriangle(whole, Whole(whole), tl, br, bl, nullptr);
+        RasterImage columns(w, h, background);
+        for (int x = 0; x < w; ++x) {
+            const PixelBox column{x, 0, x + 1, h};
+            DrawTriangle(columns, column, tl, tr, br, nullptr);
+            DrawTriangle(columns, column, tl, br, bl, nullptr);
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Pixel want = columns.At(x, y);
+                const std::string where =
+                    std::string(c.name) + " at " + std::to_string(x) + "," + std::to_string(y);
+                ExpectColorNear(whole.At(x, y), static_cast<int>(RedOf(want)),
+                                static_cast<int>(GreenOf(want)), static_cast<int>(BlueOf(want)),
+                                static_cast<int>(AlphaOf(want)), where.c_str());
+                if (c.rowsUniform) {
+                    EXPECT_EQ(whole.At(x, y), whole.At(0, y)) << where;
+                }
+            }
+        }
+        EXPECT_NE(whole.At(w / 2, 0), whole.At(w / 2, h - 1)) << c.name << ": the gradient shows";
+    }
+}
+
 TEST(TriangleShading, BlendsOverTheBackground) {
     struct Case {
         Pixel dst, src;
