@@ -36,7 +36,8 @@ public:
                 device.reset();
             }
             if (engine::Platform::IsInstalled()) {
-                engine::Platform::Get().SetHaptics(std::make_unique<engine::RumbleHaptics>(video->RumbleFunction()));
+                engine::Platform::Get().SetHaptics(
+                    std::make_unique<engine::RumbleHaptics>(video->RumbleFunction()));
                 video->SetPauseCallback([](bool paused) { engine::Platform::Get().Pause().Notify(paused); });
             }
         }
@@ -74,6 +75,13 @@ std::unique_ptr<engine::Backend> CreateBackend(const engine::LaunchOptions& opti
         return nullptr;
     }
     return std::make_unique<GameBackend>(std::move(sdl), options.headless);
+}
+
+std::unique_ptr<engine::ClockSource> CreateClock(const engine::LaunchOptions& options) {
+    if (options.headless) {
+        return std::make_unique<engine::FixedStepClock>(60);
+    }
+    return std::make_unique<engine::RealClock>();
 }
 
 } // namespace lanefire

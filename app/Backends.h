@@ -2,6 +2,7 @@
 
 #include "engine/app/Backend.h"
 #include "engine/app/CommandLine.h"
+#include "engine/time/Clock.h"
 
 #include <memory>
 
@@ -11,5 +12,8 @@ namespace lanefire {
 /// surface and a mixer pulled once per frame. Null when this build has none; a headless run then
 /// falls back to engine::NullBackend and a windowed run stops with a message.
 std::unique_ptr<engine::Backend> CreateBackend(const engine::LaunchOptions& options);
+
+/// The frame clock for this run: exactly 1/60 s a frame headless, the real time in a window.
+std::unique_ptr<engine::ClockSource> CreateClock(const engine::LaunchOptions& options);
 
 } // namespace lanefire

@@ -148,12 +148,7 @@ public:
         if (!backend) {
             backend = std::make_unique<engine::NullBackend>();
         }
-        std::unique_ptr<engine::ClockSource> clock;
-        if (options.headless) {
-            clock = std::make_unique<engine::FixedStepClock>(60);
-        } else {
-            clock = std::make_unique<engine::RealClock>();
-        }
+        std::unique_ptr<engine::ClockSource> clock = CreateClock(options);
         app = std::make_unique<engine::Application>(std::move(backend), std::move(clock), options);
         app->SetTimeline(timeline ? &*timeline : nullptr);
         runner = std::make_unique<engine::ScriptRunner>(*app);

@@ -34,12 +34,7 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
     if (!backend) {
         backend = std::make_unique<engine::NullBackend>();
     }
-    std::unique_ptr<engine::ClockSource> clock;
-    if (options.headless) {
-        clock = std::make_unique<engine::FixedStepClock>(60);
-    } else {
-        clock = std::make_unique<engine::RealClock>();
-    }
+    std::unique_ptr<engine::ClockSource> clock = lanefire::CreateClock(options);
 
     engine::Application app(std::move(backend), std::move(clock), options);
     app.SetTimeline(timeline);
