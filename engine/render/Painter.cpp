@@ -123,12 +123,14 @@ void Painter::DrawText(const TextRequest& request, const Rect& box, const Affine
     scaled.pixelSize = static_cast<int>(std::lround(static_cast<float>(request.pixelSize) * scale));
     scaled.outlinePixels = static_cast<int>(std::lround(static_cast<float>(request.outlinePixels) * scale));
     scaled.wrapWidth = request.wrapWidth > 0 ? static_cast<int>(std::floor(box.width * scale)) : 0;
-    const TextCache::Entry* entry = texts->Get(scaled);
-    if (!entry) {
+    // A number is drawn from cached digit cells: a score counting up is never rasterised again.
+    const TextCache::DigitRun digits = texts->Digits(scaled);
+    const TextCache::Entry* entry = digits.strip ? nullptr : texts->Get(scaled);
+    if (!digits.strip && !entry) {
         return;
     }
-    const float w = static_cast<float>(entry->width) / scale;
-    const float h = static_cast<float>(entry->height) / scale;
+    const float w = static_cast<float>(digits.strip ? digits.width : entry->width) / scale;
+    const float h = static_cast<float>(digits.strip ? digits.strip->Height() : entry->height) / scale;
     float x = box.x;
     if (horizontal == HorizontalAlign::Center) {
         x = box.x + (box.width - w) / 2;
@@ -147,19 +149,54 @@ void Painter::DrawText(const TextRequest& request, const Rect& box, const Affine
         screen[i] = toScreen.Apply(local[i]);
     }
     // Text placed on whole output pixels stays crisp; only worth it when it is not rotated.
+    Vector2 shift{0, 0};
     if (std::abs(toScreen.b) < 1e-6f && std::abs(toScreen.c) < 1e-6f) {
         const Vector2 snapped{std::round(screen[0].x * scale) / scale,
                               std::round(screen[0].y * scale) / scale};
-        const Vector2 shift = snapped - screen[0];
+        shift = snapped - screen[0];
         for (Vector2& p : screen) {
             p = p + shift;
         }
+    }
+    if (digits.strip) {
+        DrawDigits(digits, screen, color, outlineColor);
+        return;
     }
     static constexpr Vector2 quadUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     if (entry->outline && outlineColor.a > 0) {
         Batch(entry->outline).AddTexturedPolygon(screen, quadUv, outlineColor);
     }
     Batch(entry->fill).AddTexturedPolygon(screen, quadUv, color);
+}
+
+void Painter::DrawDigits(const TextCache::DigitRun& run, const Vector2 (&screen)[4], Color color,
+                         Color outlineColor) {
+    const DigitStrip& digits = *run.strip;
+    // Each cell is the slice of the text's quad between its columns, so the cells meet on the
+    // very edges the one quad of a rasterised text would have covered.
+    const float atlasW = static_cast<float>(digits.AtlasWidth());
+    const float bands = digits.HasOutline() ? 2.0f : 1.0f;
+    auto along = [&](int px, int corner0, int corner1) {
+        const float t = static_cast<float>(run.lineX + px) / static_cast<float>(run.width);
+        return screen[corner0] + (screen[corner1] - screen[corner0]) * t;
+    };
+    auto draw = [&](int band, Color c) {
+        const float v0 = static_cast<float>(band) / bands;
+        const float v1 = static_cast<float>(band + 1) / bands;
+        MeshBuilder& mesh = Batch(digits.Texture());
+        digits.ForEachCell(scaled.text, [&](const DigitStrip::Cell& cell) {
+            const Vector2 quad[4] = {along(cell.x, 0, 1), along(cell.x + cell.width, 0, 1),
+                                     along(cell.x + cell.width, 3, 2), along(cell.x, 3, 2)};
+            const float u0 = static_cast<float>(cell.atlasX) / atlasW;
+            const float u1 = static_cast<float>(cell.atlasX + cell.width) / atlasW;
+            const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+            mesh.AddTexturedPolygon(quad, uv, c);
+        });
+    };
+    if (digits.HasOutline() && outlineColor.a > 0) {
+        draw(1, outlineColor);
+    }
+    draw(0, color);
 }
 
 } // namespace engine

@@ -55,6 +55,9 @@ public:
                   VerticalAlign vertical, Color color, Color outlineColor);
 
 private:
+    void DrawDigits(const TextCache::DigitRun& run, const Vector2 (&screen)[4], Color color,
+                    Color outlineColor);
+
     RenderDevice& device;
     TextureCache& textures;
     TextCache* texts;

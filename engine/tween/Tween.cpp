@@ -126,7 +126,7 @@ TweenHandle Tween::Start(Object& target, detail::TweenCapture capture, detail::T
 }
 
 TweenHandle Tween::StartValue(TweenValue from, TweenValue to, float duration,
-                              std::function<void(const TweenValue&)> setter) {
+                              detail::TweenCallback<void(const TweenValue&)> setter) {
     ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
     TweenManager::Request request;
     request.apply = &ApplyValue;
@@ -180,28 +180,6 @@ TweenHandle Tween::PunchScale(Transform& target, Vector3 punch, float duration, 
     request.extra[1] = std::clamp(elasticity, 0.0f, 1.0f);
     // An eased clock would bunch the swings together; a punch keeps even time unless told otherwise.
     return target.GetWorld().Service<TweenManager>().Start(std::move(request)).SetEase(Ease::Linear);
-}
-
-TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> setter) {
-    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
-    return StartValue(TweenValue::Of(from), TweenValue::Of(to), duration,
-                      [fn = std::move(setter)](const TweenValue& v) { fn(v.v[0]); });
-}
-TweenHandle Tween::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> setter) {
-    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
-    return StartValue(TweenValue::Of(from), TweenValue::Of(to), duration,
-                      [fn = std::move(setter)](const TweenValue& v) { fn(v.AsVector3()); });
-}
-TweenHandle Tween::Value(Color from, Color to, float duration, std::function<void(Color)> setter) {
-    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
-    return StartValue(TweenValue::Of(from), TweenValue::Of(to), duration,
-                      [fn = std::move(setter)](const TweenValue& v) { fn(v.AsColor()); });
-}
-TweenHandle Tween::Value(int from, int to, float duration, std::function<void(int)> setter) {
-    ENGINE_ASSERT(setter, "a value tween needs a setter to hand its values to");
-    return StartValue(
-        TweenValue::Of(static_cast<float>(from)), TweenValue::Of(static_cast<float>(to)), duration,
-        [fn = std::move(setter)](const TweenValue& v) { fn(static_cast<int>(std::lround(v.v[0]))); });
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Assert.h"
 #include "engine/base/Math.h"
 #include "engine/object/Transform.h"
 #include "engine/tween/TweenHandle.h"
@@ -7,7 +8,8 @@
 #include "engine/tween/TweenOps.h"
 #include "engine/tween/TweenTargets.h"
 
-#include <functional>
+#include <cmath>
+#include <concepts>
 
 namespace engine {
 
@@ -78,18 +80,44 @@ public:
     }
 
     /// Hands the values from `from` to `to` to `setter`, once per frame, in the current world.
-    /// No target: use SetTarget to tie it to one.
-    static TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter);
-    static TweenHandle Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> setter);
-    static TweenHandle Value(Color from, Color to, float duration, std::function<void(Color)> setter);
+    /// No target: use SetTarget to tie it to one. A setter whose captures fit in
+    /// `detail::TweenCallback::Capacity` bytes is kept in the tween's slot without allocating.
+    static TweenHandle Value(float from, float to, float duration, std::invocable<float> auto setter) {
+        CheckSetter(setter);
+        return StartValue(detail::TweenValue::Of(from), detail::TweenValue::Of(to), duration,
+                          [fn = std::move(setter)](const detail::TweenValue& v) mutable { fn(v.v[0]); });
+    }
+    static TweenHandle Value(Vector3 from, Vector3 to, float duration, std::invocable<Vector3> auto setter) {
+        CheckSetter(setter);
+        return StartValue(
+            detail::TweenValue::Of(from), detail::TweenValue::Of(to), duration,
+            [fn = std::move(setter)](const detail::TweenValue& v) mutable { fn(v.AsVector3()); });
+    }
+    static TweenHandle Value(Color from, Color to, float duration, std::invocable<Color> auto setter) {
+        CheckSetter(setter);
+        return StartValue(detail::TweenValue::Of(from), detail::TweenValue::Of(to), duration,
+                          [fn = std::move(setter)](const detail::TweenValue& v) mutable { fn(v.AsColor()); });
+    }
     /// Whole numbers: the eased value rounded to the nearest; ends exactly at `to`.
-    static TweenHandle Value(int from, int to, float duration, std::function<void(int)> setter);
+    static TweenHandle Value(int from, int to, float duration, std::invocable<int> auto setter) {
+        CheckSetter(setter);
+        return StartValue(detail::TweenValue::Of(static_cast<float>(from)),
+                          detail::TweenValue::Of(static_cast<float>(to)), duration,
+                          [fn = std::move(setter)](const detail::TweenValue& v) mutable {
+                              fn(static_cast<int>(std::lround(v.v[0])));
+                          });
+    }
 
 private:
+    template <class F> static void CheckSetter(const F& setter) {
+        if constexpr (detail::IsStdFunction<F> || std::is_pointer_v<F>) {
+            ENGINE_ASSERT(setter != nullptr, "a value tween needs a setter to hand its values to");
+        }
+    }
     static TweenHandle Start(Object& target, detail::TweenCapture capture, detail::TweenApply apply,
                              detail::TweenValue to, float duration);
     static TweenHandle StartValue(detail::TweenValue from, detail::TweenValue to, float duration,
-                                  std::function<void(const detail::TweenValue&)> setter);
+                                  detail::TweenCallback<void(const detail::TweenValue&)> setter);
 };
 
 } // namespace engine

@@ -66,7 +66,7 @@ TweenHandle TweenHandle::SetLoops(int loops, LoopType type) const {
     return *this;
 }
 
-TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnComplete(detail::TweenCallback<void()> callback) const {
     detail::TweenRecord* r = Record();
     if (!r) {
         return *this;

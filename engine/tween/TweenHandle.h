@@ -2,6 +2,7 @@
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/TimeMode.h"
+#include "engine/tween/TweenCallback.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,8 @@ public:
     TweenHandle SetLoops(int loops, LoopType type = LoopType::Restart) const;
     /// Called once when the tween reaches its end or is killed with completion; replaces any
     /// earlier callback. It may start, kill, pause or resume tweens, this target's included.
-    TweenHandle OnComplete(std::function<void()> callback) const;
+    /// Kept in the tween's slot without allocating when its captures are small.
+    TweenHandle OnComplete(detail::TweenCallback<void()> callback) const;
     /// Ties a value tween to `target`: it can then be killed, paused and queried by that target,
     /// and it stops silently when the target is destroyed. Tweens made on a target already have it.
     TweenHandle SetTarget(Object& target) const;

@@ -148,7 +148,7 @@ void TweenManager::Finish(std::uint32_t index, Object* target) {
     }
     // The slot is free before the callback runs, so whatever it starts or kills sees this
     // tween as ended.
-    std::function<void()> callback = std::move(records[index].onComplete);
+    detail::TweenCallback<void()> callback = std::move(records[index].onComplete);
     Release(index);
     if (callback) {
         callback();
@@ -165,7 +165,7 @@ void TweenManager::KillAt(std::uint32_t index, bool complete) {
     if (r.inApply) {
         // Completed from inside its own setter: the setter is writing a value right now, so
         // only the completion is left to do.
-        std::function<void()> callback = std::move(r.onComplete);
+        detail::TweenCallback<void()> callback = std::move(r.onComplete);
         Release(index);
         if (callback) {
             callback();

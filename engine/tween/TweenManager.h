@@ -57,7 +57,7 @@ public:
         detail::TweenValue to;
         float duration = 0;
         float extra[2] = {0, 0};
-        std::function<void(const detail::TweenValue&)> setter;
+        detail::TweenCallback<void(const detail::TweenValue&)> setter;
     };
     /// Starts a tween from `request` with the manager's defaults.
     TweenHandle Start(Request request);

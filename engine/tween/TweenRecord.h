@@ -5,8 +5,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TimeMode.h"
 
+#include "engine/tween/TweenCallback.h"
 #include <cstdint>
-#include <functional>
 
 namespace engine::detail {
 
@@ -53,8 +53,8 @@ struct TweenRecord {
     float elapsed = 0;
     int loops = 1; // cycles in all; −1 repeats forever
     int loopsDone = 0;
-    std::function<void(const TweenValue&)> setter; // value tweens only
-    std::function<void()> onComplete;
+    TweenCallback<void(const TweenValue&)> setter; // value tweens only
+    TweenCallback<void()> onComplete;
 };
 
 /// Component-wise interpolation that lands exactly on `from` at 0 and on `to` at 1.

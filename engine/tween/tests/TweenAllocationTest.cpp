@@ -1,6 +1,8 @@
 #include "TweenTestSupport.h"
 
+#include <array>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 // Counts heap allocations while `counting` is set. Replacing the global operator new is
@@ -90,6 +92,73 @@ TEST_F(TweenAllocation, EndedTweensLeaveSlotsThatNewOnesReuse) {
                   }
               }),
               0);
+}
+
+// What a note hit starts: a counting value tween tied to a label, a punch, a completion. Once the
+// pool has slots, starting them again costs nothing, std::function setters included.
+TEST_F(TweenAllocation, StartingValueTweensWithSmallCallbacksDoesNotAllocate) {
+    Handle<Transform> label(&transform);
+    float shown = 0;
+    int counted = 0;
+    int completed = 0;
+    auto hit = [&] {
+        Tween::Value(0.0f, 100.0f, 0.1f,
+                     [label, &shown](float v) {
+                         if (label.Get()) {
+                             shown = v;
+                         }
+                     })
+            .SetTarget(transform)
+            .OnComplete([&completed, label] { completed += label.Get() ? 1 : 0; });
+        std::function<void(int)> plain = [&counted](int v) { counted = v; };
+        Tween::Value(0, 5, 0.1f, plain);
+        Tween::PunchScale(transform, {0.1f, 0.1f, 0}, 0.1f, 4, 0.5f);
+    };
+    for (int i = 0; i < 20; ++i) {
+        hit();
+    }
+    for (int i = 0; i < 10; ++i) {
+        manager.Advance(1.0f / 60, 1.0f / 60);
+    }
+    ASSERT_EQ(manager.ActiveCount(), 0);
+    EXPECT_EQ(completed, 20);
+    EXPECT_EQ(AllocationsDuring([&] {
+                  for (int i = 0; i < 20; ++i) {
+                      hit();
+                      manager.Advance(1.0f / 60, 1.0f / 60);
+                  }
+                  for (int i = 0; i < 10; ++i) {
+                      manager.Advance(1.0f / 60, 1.0f / 60);
+                  }
+              }),
+              0);
+    EXPECT_EQ(completed, 40);
+    EXPECT_EQ(shown, 100.0f);
+    EXPECT_EQ(counted, 5);
+}
+
+// Callbacks too large for the slot go to the heap; either way their captures are released when
+// the tween ends, is killed or has its completion replaced.
+TEST_F(TweenAllocation, CallbackCapturesAreReleasedWhateverTheirSize) {
+    auto token = std::make_shared<int>(0);
+    std::array<float, 32> big{};
+    big[31] = 2;
+    float seen = 0;
+    Tween::Value(0.0f, 1.0f, 0.05f, [token, big, &seen](float v) { seen = v * big[31]; }).OnComplete([token] {
+        ++*token;
+    });
+    TweenHandle killed =
+        Tween::Value(0.0f, 1.0f, 5.0f, [token](float) {}).OnComplete([token, big] { (void)big; });
+    TweenHandle replaced = Tween::LocalMoveX(transform, 1, 5.0f).OnComplete([token] {});
+    replaced.OnComplete([] {});
+    EXPECT_EQ(token.use_count(), 5); // the replaced completion's copy is gone
+    for (int i = 0; i < 10; ++i) {
+        manager.Advance(1.0f / 60, 1.0f / 60);
+    }
+    EXPECT_EQ(seen, 2.0f);
+    EXPECT_EQ(*token, 1);
+    killed.Kill();
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+#include "engine/render/DigitStrip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace engine {
+namespace {
+
+// Every ordered pair of digits once (a de Bruijn sequence of order 2), so the probe shows how
+// the font joins each pair, kerning included.
+std::string EveryPair() {
+    std::string sequence;
+    // Lyndon words of length 1 or 2 in order give the sequence 0 01 02 .. 09 1 12 .. 9.
+    for (int a = 0; a < 10; ++a) {
+        sequence += static_cast<char>('0' + a);
+        for (int b = a + 1; b < 10; ++b) {
+            sequence += static_cast<char>('0' + a);
+            sequence += static_cast<char>('0' + b);
+        }
+    }
+    sequence += '0'; // the sequence is cyclic: close it
+    return sequence;
+}
+
+// The alpha of each pixel combined as the rasteriser does where glyphs meet.
+void Combine(std::uint8_t* to, const std::uint8_t* from, int pixels) {
+    for (int i = 0; i < pixels; ++i) {
+        to[4 * i + 0] = std::max(to[4 * i + 0], from[4 * i + 0]);
+        to[4 * i + 1] = std::max(to[4 * i + 1], from[4 * i + 1]);
+        to[4 * i + 2] = std::max(to[4 * i + 2], from[4 * i + 2]);
+        to[4 * i + 3] = static_cast<std::uint8_t>(to[4 * i + 3] | from[4 * i + 3]);
+    }
+}
+
+std::uint8_t* Pixel(Bitmap& b, int x, int y) {
+    return &b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                    static_cast<std::size_t>(x)) *
+                   4];
+}
+const std::uint8_t* Pixel(const Bitmap& b, int x, int y) {
+    return &b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                    static_cast<std::size_t>(x)) *
+                   4];
+}
+
+} // namespace
+
+bool DigitStrip::IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool DigitStrip::Build(FontRasterizer& fonts, RenderDevice& device, const TextRequest& request) {
+    Release(device);
+    TextRequest r = request;
+    r.wrapWidth = 0;
+    RasterizedText glyphs[10];
+    for (int d = 0; d < 10; ++d) {
+        r.text.assign(1, static_cast<char>('0' + d));
+        auto g = fonts.Rasterize(r);
+        if (!g || g->fill.Empty()) {
+            return false;
+        }
+        glyphs[d] = std::move(*g);
+    }
+    const int w = glyphs[0].fill.width;
+    const int h = glyphs[0].fill.height;
+    const bool outline = !glyphs[0].outline.Empty();
+    for (const RasterizedText& g : glyphs) {
+        if (g.fill.width != w || g.fill.height != h || g.outline.Empty() != !outline ||
+            (outline && (g.outline.width != w || g.outline.height != h))) {
+            return false;
+        }
+    }
+    r.text = EveryPair();
+    auto probe = fonts.Rasterize(r);
+    const int n = static_cast<int>(r.text.size());
+    if (!probe || probe->fill.height != h || (probe->fill.width - w) % (n - 1) != 0) {
+        return false;
+    }
+    step = (probe->fill.width - w) / (n - 1);
+    overlap = w - step;
+    if (step <= 0 || overlap < 0 || overlap > step ||
+        (outline && probe->outline.width != probe->fill.width)) {
+        return false;
+    }
+    height = h;
+    hasOutline = outline;
+    atlasWidth = 10 * (step - overlap) + 120 * overlap;
+    Bitmap atlas(atlasWidth, AtlasHeight());
+    for (int band = 0; band < (outline ? 2 : 1); ++band) {
+        auto mask = [&](int d) -> const Bitmap& { return band == 0 ? glyphs[d].fill : glyphs[d].outline; };
+        for (int y = 0; y < h; ++y) {
+            const int ay = y + band * h;
+            for (int d = 0; d < 10; ++d) {
+                std::memcpy(Pixel(atlas, OwnX(d), ay), Pixel(mask(d), overlap, y),
+                            static_cast<std::size_t>(step - overlap) * 4);
+                if (overlap == 0) {
+                    continue;
+                }
+                std::memcpy(Pixel(atlas, StartX(d), ay), Pixel(mask(d), 0, y),
+                            static_cast<std::size_t>(overlap) * 4);
+                std::memcpy(Pixel(atlas, EndX(d), ay), Pixel(mask(d), step, y),
+                            static_cast<std::size_t>(overlap) * 4);
+                for (int b = 0; b < 10; ++b) {
+                    std::uint8_t* cell = Pixel(atlas, PairX(d, b), ay);
+                    std::memcpy(cell, Pixel(mask(d), step, y), static_cast<std::size_t>(overlap) * 4);
+                    Combine(cell, Pixel(mask(b), 0, y), overlap);
+                }
+            }
+        }
+    }
+    // The cells must give the probe back to the pixel, fill and outline alike.
+    cells = std::move(atlas);
+    if (!Matches(*probe, r.text, 0, probe->fill.width)) {
+        return false;
+    }
+    texture = device.CreateTexture(cells.width, cells.height, cells.rgba.data());
+    return texture != 0;
+}
+
+bool DigitStrip::Matches(const RasterizedText& whole, std::string_view digits, int lineX, int width) const {
+    Bitmap composed;
+    for (int band = 0; band < (hasOutline ? 2 : 1); ++band) {
+        composed = Bitmap(width, height);
+        ForEachCell(digits, [&](const Cell& c) {
+            for (int y = 0; y < height; ++y) {
+                std::memcpy(Pixel(composed, lineX + c.x, y), Pixel(cells, c.atlasX, y + band * height),
+                            static_cast<std::size_t>(c.width) * 4);
+            }
+        });
+        const Bitmap& expected = band == 0 ? whole.fill : whole.outline;
+        if (expected.width != width || expected.height != height) {
+            return false;
+        }
+        // Pixels left clear may differ in colour only.
+        for (std::size_t i = 0; i < composed.rgba.size(); i += 4) {
+            const bool clear = composed.rgba[i + 3] == 0 && expected.rgba[i + 3] == 0;
+            if (!clear && std::memcmp(&composed.rgba[i], &expected.rgba[i], 4) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void DigitStrip::Release(RenderDevice& device) {
+    if (texture) {
+        device.DestroyTexture(texture);
+    }
+    texture = 0;
+    cells = Bitmap{};
+}
+
+} // namespace engine
