@@ -4,7 +4,11 @@
 
 namespace engine {
 
-std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmData pcm) {
+std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, const PcmData& pcm) {
+    return FromPcm(std::move(name), Pcm16::From(pcm));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, Pcm16 pcm) {
     auto clip = std::make_shared<AudioClip>(std::move(name), Loader{});
     clip->samples = std::make_shared<const ClipSamples>(std::move(pcm));
     clip->state = AudioDataLoadState::Loaded;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/PcmData.h"
 
 #include <atomic>
 #include <cstdint>
@@ -13,20 +14,15 @@
 
 namespace engine {
 
-/// Decoded sound: interleaved float samples at AudioSampleRate, 1 (mono) or 2 (stereo) channels.
-struct PcmData {
-    std::vector<float> samples;
-    int channels = 2;
-
-    std::int64_t Frames() const { return channels > 0 ? std::int64_t(samples.size()) / channels : 0; }
-};
-
-/// The immutable samples of a loaded clip. The mixer reads them on the audio thread; `audioUsers`
-/// counts its voices that do, so the main thread frees the samples only once none does.
+/// The immutable samples of a loaded clip, 16-bit (a song of 90 s is 17 MB). The mixer reads them
+/// on the audio thread; `audioUsers` counts its voices that do, so the main thread frees the
+/// samples only once none does.
 struct ClipSamples {
-    explicit ClipSamples(PcmData pcm) : data(std::move(pcm)), frames(data.Frames()) {}
-    PcmData data;
+    explicit ClipSamples(Pcm16 pcm) : data(std::move(pcm)), frames(data.Frames()) {}
+    Pcm16 data;
     std::int64_t frames;
+    /// Bytes held by the samples.
+    std::size_t Bytes() const { return data.samples.capacity() * sizeof(std::int16_t); }
     mutable std::atomic<int> audioUsers{0};
 };
 
@@ -39,10 +35,12 @@ class AudioClip {
 public:
     /// Fills `out` or returns an error text; runs on a worker thread, so it must not log or touch
     /// the world. `stop` is requested when the clip is destroyed while loading.
-    using Loader = std::function<std::string(PcmData& out, std::stop_token stop)>;
+    using Loader = std::function<std::string(Pcm16& out, std::stop_token stop)>;
 
+    /// A clip whose data is loaded already; float samples are quantized to 16 bits.
+    static std::shared_ptr<AudioClip> FromPcm(std::string name, const PcmData& pcm);
     /// A clip whose data is loaded already.
-    static std::shared_ptr<AudioClip> FromPcm(std::string name, PcmData pcm);
+    static std::shared_ptr<AudioClip> FromPcm(std::string name, Pcm16 pcm);
     /// A clip that loads its data with `loader` on LoadAudioData().
     static std::shared_ptr<AudioClip> Deferred(std::string name, Loader loader);
 
@@ -84,7 +82,7 @@ private:
     // Only the main thread changes `state`; the worker fills `loaded` and `error` and then sets
     // `workerDone`, which the main thread sees on its next look and turns into Loaded or Failed.
     mutable AudioDataLoadState state = AudioDataLoadState::Unloaded;
-    mutable PcmData loaded;
+    mutable Pcm16 loaded;
     mutable std::string error;
     mutable std::atomic<bool> workerDone{false};
     mutable std::jthread worker;

@@ -153,22 +153,26 @@ void MixerVoices::MixVoice(Voice& v, const Slot& s, bool loop, float* out, int f
         v.gainR = targetR;
         return;
     }
-    const float* samples = v.clip->data.samples.data();
+    const std::int16_t* samples = v.clip->data.samples.data();
     const bool stereo = v.clip->data.channels == 2;
     const std::int64_t length = v.clip->frames;
+    // The samples are 16-bit steps: the step folds into the gains. It is a power of two, so every
+    // product is exactly the one a float clip holding the same values would give.
+    float sl = gl * Pcm16::Step, sr = gr * Pcm16::Step;
+    const float sStepL = stepL * Pcm16::Step, sStepR = stepR * Pcm16::Step;
     while (at < frames) {
         const int run = int(std::min<std::int64_t>(frames - at, length - v.position));
-        const float* src = samples + v.position * (stereo ? 2 : 1);
+        const std::int16_t* src = samples + v.position * (stereo ? 2 : 1);
         float* dst = out + 2 * at;
         if (stereo) {
-            for (int i = 0; i < run; ++i, gl += stepL, gr += stepR) {
-                dst[2 * i] += src[2 * i] * gl;
-                dst[2 * i + 1] += src[2 * i + 1] * gr;
+            for (int i = 0; i < run; ++i, sl += sStepL, sr += sStepR) {
+                dst[2 * i] += float(src[2 * i]) * sl;
+                dst[2 * i + 1] += float(src[2 * i + 1]) * sr;
             }
         } else {
-            for (int i = 0; i < run; ++i, gl += stepL, gr += stepR) {
-                dst[2 * i] += src[i] * gl;
-                dst[2 * i + 1] += src[i] * gr;
+            for (int i = 0; i < run; ++i, sl += sStepL, sr += sStepR) {
+                dst[2 * i] += float(src[i]) * sl;
+                dst[2 * i + 1] += float(src[i]) * sr;
             }
         }
         at += run;

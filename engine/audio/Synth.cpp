@@ -3,6 +3,7 @@
 #include "engine/audio/SynthParts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -29,6 +30,7 @@ Oscillator::Shape ShapeOf(Waveform w) {
 // Adds one note into frames [begin, end) of the song. Every note starts its oscillator, filter and
 // noise afresh at its own start, so it sounds the same wherever it sits, and a window of the song
 // can be rendered apart from the others (samples before `begin` are computed but not written).
+// `out` holds frames [begin, end).
 void RenderNote(const Instrument& inst, const ScoreNote& note, double secondsPerBeat, std::uint32_t seed,
                 float* out, std::int64_t begin, std::int64_t end) {
     const std::int64_t start = std::llround(note.beat * secondsPerBeat * AudioSampleRate);
@@ -76,8 +78,8 @@ void RenderNote(const Instrument& inst, const ScoreNote& note, double secondsPer
         s *= gain;
         gain += gainStep;
         if (f >= begin) {
-            out[2 * f] += s * left;
-            out[2 * f + 1] += s * right;
+            out[2 * (f - begin)] += s * left;
+            out[2 * (f - begin) + 1] += s * right;
         }
     }
 }
@@ -86,8 +88,9 @@ std::uint32_t Seed(std::size_t track, std::size_t index) {
     return std::uint32_t(track * 7919u + index * 104729u + 1u);
 }
 
-// Renders frames [begin, end): every note and hit that sounds there, in score order, so each
-// sample sums the same values in the same order whichever window it falls in.
+// Renders frames [begin, end) into `out`, which holds just those: every note and hit that sounds
+// there, in score order, so each sample sums the same values in the same order whichever window
+// it falls in.
 void RenderWindow(const Score& score, float* out, std::int64_t begin, std::int64_t end) {
     const double spb = score.SecondsPerBeat();
     for (std::size_t t = 0; t < score.tracks.size(); ++t) {
@@ -109,30 +112,55 @@ void RenderWindow(const Score& score, float* out, std::int64_t begin, std::int64
     }
 }
 
+constexpr float Ceiling = 0.95f;
+
+std::int64_t FramesOf(const Score& score) {
+    return std::int64_t(std::llround(score.lengthBeats * score.SecondsPerBeat() * AudioSampleRate));
+}
+
+// Runs `part(begin, end)` over up to 8 windows of the timeline, each on its own thread, and waits.
+template <class Part> void InWindows(std::int64_t frames, Part part) {
+    const int windows = int(std::clamp<std::int64_t>(frames / (AudioSampleRate * 4), 1, 8));
+    std::vector<std::jthread> workers;
+    for (int w = 1; w < windows; ++w) {
+        workers.emplace_back([&, w] { part(frames * w / windows, frames * (w + 1) / windows); });
+    }
+    part(0, frames / windows);
+} // the workers join here
+
+// Renders frames [begin, end) two seconds at a time into one small buffer, and hands each piece,
+// already at the score's volume, to `use(samples, firstFrame, frameCount)`.
+template <class Use> void InPieces(const Score& score, std::int64_t begin, std::int64_t end, Use use) {
+    constexpr std::int64_t Piece = 2 * AudioSampleRate;
+    std::vector<float> buffer(std::size_t(std::min(Piece, std::max<std::int64_t>(end - begin, 0))) * 2);
+    for (std::int64_t at = begin; at < end; at += Piece) {
+        const std::int64_t count = std::min(Piece, end - at);
+        std::fill(buffer.begin(), buffer.end(), 0.0f);
+        RenderWindow(score, buffer.data(), at, at + count);
+        for (std::int64_t i = 0; i < 2 * count; ++i) {
+            buffer[std::size_t(i)] *= score.volume;
+        }
+        use(buffer.data(), at, count);
+    }
+}
+
 } // namespace
 
 PcmData Synth::RenderScore(const Score& score) {
-    const double spb = score.SecondsPerBeat();
-    const auto frames = std::int64_t(std::llround(score.lengthBeats * spb * AudioSampleRate));
+    const std::int64_t frames = FramesOf(score);
     PcmData pcm;
     pcm.channels = 2;
     pcm.samples.assign(std::size_t(frames) * 2, 0.0f);
     float* out = pcm.samples.data();
-    // Windows of the timeline render on their own threads; each writes only its own frames.
-    const int windows = int(std::clamp<std::int64_t>(frames / (AudioSampleRate * 4), 1, 8));
-    std::vector<std::jthread> workers;
-    for (int w = 1; w < windows; ++w) {
-        workers.emplace_back(
-            [&, w] { RenderWindow(score, out, frames * w / windows, frames * (w + 1) / windows); });
-    }
-    RenderWindow(score, out, 0, frames / windows);
-    workers.clear(); // joins
+    // Each window writes only its own frames.
+    InWindows(frames, [&](std::int64_t begin, std::int64_t end) {
+        RenderWindow(score, out + 2 * begin, begin, end);
+    });
     float peak = 0;
     for (float& s : pcm.samples) {
         s *= score.volume;
         peak = std::max(peak, std::abs(s));
     }
-    constexpr float Ceiling = 0.95f;
     if (peak > Ceiling) {
         const float scale = Ceiling / peak;
         for (float& s : pcm.samples) {
@@ -142,12 +170,44 @@ PcmData Synth::RenderScore(const Score& score) {
     return pcm;
 }
 
+Pcm16 Synth::RenderScorePcm16(const Score& score) {
+    const std::int64_t frames = FramesOf(score);
+    // The scale needs the peak of the whole song, so it is rendered twice: once for the peak, once
+    // to keep. Holding it whole in float instead would take twice the memory of the result.
+    std::atomic<float> peak{0};
+    InWindows(frames, [&](std::int64_t begin, std::int64_t end) {
+        float mine = 0;
+        InPieces(score, begin, end, [&](const float* s, std::int64_t, std::int64_t count) {
+            for (std::int64_t i = 0; i < 2 * count; ++i) {
+                mine = std::max(mine, std::abs(s[i]));
+            }
+        });
+        for (float seen = peak.load(); mine > seen && !peak.compare_exchange_weak(seen, mine);) {
+        }
+    });
+    // The same float operations as RenderScore, so the samples are its samples quantized.
+    const bool scaled = peak.load() > Ceiling;
+    const float scale = scaled ? Ceiling / peak.load() : 1.0f;
+    Pcm16 pcm;
+    pcm.channels = 2;
+    pcm.samples.resize(std::size_t(frames) * 2);
+    InWindows(frames, [&](std::int64_t begin, std::int64_t end) {
+        InPieces(score, begin, end, [&](const float* s, std::int64_t first, std::int64_t count) {
+            std::int16_t* out = pcm.samples.data() + 2 * first;
+            for (std::int64_t i = 0; i < 2 * count; ++i) {
+                out[i] = Pcm16::Quantize(scaled ? s[i] * scale : s[i]);
+            }
+        });
+    });
+    return pcm;
+}
+
 std::shared_ptr<AudioClip> Synth::SongClip(std::string name, std::string scorePath) {
-    return AudioClip::Deferred(std::move(name), [path = std::move(scorePath)](PcmData& out, std::stop_token) {
+    return AudioClip::Deferred(std::move(name), [path = std::move(scorePath)](Pcm16& out, std::stop_token) {
         Score score;
         std::string error = LoadScoreFile(path, score);
         if (error.empty()) {
-            out = RenderScore(score);
+            out = RenderScorePcm16(score);
         }
         return error;
     });
@@ -216,8 +276,8 @@ void Synth::RenderDrum(Drum drum, float velocity, float left, float right, std::
         sweep *= sweepK;
         if (f >= begin) {
             s *= velocity;
-            out[2 * f] += s * left;
-            out[2 * f + 1] += s * right;
+            out[2 * (f - begin)] += s * left;
+            out[2 * (f - begin) + 1] += s * right;
         }
     }
 }

@@ -17,6 +17,9 @@ namespace Synth {
 
 /// Renders a whole score: exactly lengthBeats beats long, scaled down only when it would clip.
 PcmData RenderScore(const Score& score);
+/// The same samples quantized to 16 bits (Pcm16::From(RenderScore(score))), rendered twice, two
+/// seconds at a time, so that only the result and 2 s of float per thread are held.
+Pcm16 RenderScorePcm16(const Score& score);
 /// A clip named `name` that reads and renders the score file on a worker thread when loaded;
 /// a bad file makes the load fail with the file and field named.
 std::shared_ptr<AudioClip> SongClip(std::string name, std::string scorePath);
@@ -28,8 +31,8 @@ std::optional<PcmData> RenderEffect(std::string_view name);
 /// A loaded clip of a preset, or null (logged) for an unknown name.
 std::shared_ptr<AudioClip> EffectClip(std::string_view name);
 
-/// Adds one drum hit starting at frame `start` into interleaved stereo `out`, writing only
-/// frames [begin, end) (the hit is computed from its start either way).
+/// Adds one drum hit starting at frame `start` into interleaved stereo `out`, which holds frames
+/// [begin, end) (the hit is computed from its start either way).
 void RenderDrum(Drum drum, float velocity, float left, float right, std::uint32_t seed, float* out,
                 std::int64_t begin, std::int64_t end, std::int64_t start);
 

@@ -129,8 +129,7 @@ std::string WriteWav(const std::string& path, const PcmData& pcm, bool asFloat) 
             PutU32(b, raw);
         } else {
             // The same scale as the reader, so a round trip is off by at most half a step.
-            const long v = std::clamp(std::lround(double(s) * 32768.0), -32768L, 32767L);
-            PutU16(b, std::uint16_t(std::int16_t(v)));
+            PutU16(b, std::uint16_t(Pcm16::Quantize(s)));
         }
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -142,8 +141,12 @@ std::string WriteWav(const std::string& path, const PcmData& pcm, bool asFloat) 
 
 std::shared_ptr<AudioClip> WavClip(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
-    return AudioClip::Deferred(std::move(name),
-                               [path](PcmData& out, std::stop_token) { return ReadWav(path, out); });
+    return AudioClip::Deferred(std::move(name), [path](Pcm16& out, std::stop_token) {
+        PcmData read;
+        std::string error = ReadWav(path, read);
+        out = Pcm16::From(read);
+        return error;
+    });
 }
 
 } // namespace engine

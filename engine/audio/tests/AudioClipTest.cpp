@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -31,11 +32,11 @@ AudioDataLoadState PollUntilSettled(const AudioClip& clip) {
 TEST(AudioClip, DeferredLoadRunsOnAWorkerAndReachesLoaded) {
     const auto mainThread = std::this_thread::get_id();
     std::thread::id loaderThread;
-    auto clip = AudioClip::Deferred("song", [&](PcmData& out, std::stop_token) {
+    auto clip = AudioClip::Deferred("song", [&](Pcm16& out, std::stop_token) {
         loaderThread = std::this_thread::get_id();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         out.channels = 2;
-        out.samples.assign(2 * 4800, 0.25f);
+        out.samples.assign(2 * 4800, 8192);
         return std::string();
     });
     EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Unloaded);
@@ -55,9 +56,9 @@ TEST(AudioClip, DeferredLoadRunsOnAWorkerAndReachesLoaded) {
 
 TEST(AudioClip, FailedLoadIsReportedOnceAndCanBeRetried) {
     int attempts = 0;
-    auto clip = AudioClip::Deferred("broken", [&](PcmData& out, std::stop_token) {
+    auto clip = AudioClip::Deferred("broken", [&](Pcm16& out, std::stop_token) {
         out.channels = 1;
-        out.samples.assign(10, 0.0f);
+        out.samples.assign(10, 0);
         return ++attempts == 1 ? std::string("songs/x.json: tempo must be a number") : std::string();
     });
     LogCapture log;
@@ -74,7 +75,7 @@ TEST(AudioClip, FailedLoadIsReportedOnceAndCanBeRetried) {
 TEST(AudioClip, DestroyingAClipWhileItLoadsStopsTheLoader) {
     bool sawStop = false;
     {
-        auto clip = AudioClip::Deferred("slow", [&](PcmData&, std::stop_token stop) {
+        auto clip = AudioClip::Deferred("slow", [&](Pcm16&, std::stop_token stop) {
             while (!stop.stop_requested()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -84,6 +85,57 @@ TEST(AudioClip, DestroyingAClipWhileItLoadsStopsTheLoader) {
         clip->LoadAudioData();
     }
     EXPECT_TRUE(sawStop);
+}
+
+TEST(AudioClip, KeepsSixteenBitSamplesWithinOneStepInHalfTheMemory) {
+    const struct {
+        const char* name;
+        int channels;
+        std::vector<float> samples;
+    } cases[] = {
+        {"steps",
+         1,
+         {0.0f, Pcm16::Step, -Pcm16::Step, 0.5f, -0.5f, 0.25f * Pcm16::Step, 0.75f * Pcm16::Step}},
+        {"full scale", 2, {1.0f, -1.0f, 32767 * Pcm16::Step, -32768 * Pcm16::Step}},
+        {"over full scale", 1, {1.5f, -3.0f, 1e30f}},
+        {"sine and ramp", 2, {}},
+    };
+    std::vector<float> wave;
+    for (int i = 0; i < 4800; ++i) {
+        wave.push_back(std::sin(float(i) * 0.05f) * 0.9f);
+        wave.push_back(-1.0f + float(i) / 2400.0f);
+    }
+    for (const auto& c : cases) {
+        PcmData pcm{c.samples.empty() ? wave : c.samples, c.channels};
+        auto clip = AudioClip::FromPcm(c.name, pcm);
+        auto kept = clip->Samples();
+        ASSERT_NE(kept, nullptr) << c.name;
+        EXPECT_EQ(clip->Channels(), c.channels) << c.name;
+        EXPECT_EQ(clip->LengthSamples(), pcm.Frames()) << c.name;
+        EXPECT_EQ(kept->Bytes(), pcm.samples.size() * sizeof(float) / 2) << c.name;
+        const PcmData back = kept->data.ToFloat();
+        ASSERT_EQ(back.samples.size(), pcm.samples.size()) << c.name;
+        for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
+            const float expected = std::clamp(pcm.samples[i], -1.0f, 32767 * Pcm16::Step);
+            ASSERT_LE(std::abs(back.samples[i] - expected), Pcm16::Step) << c.name << " sample " << i;
+            if (std::abs(pcm.samples[i]) < 1.0f) {
+                ASSERT_LE(std::abs(back.samples[i] - pcm.samples[i]), Pcm16::Step / 2)
+                    << c.name << " sample " << i;
+            }
+        }
+    }
+    // Halves round away from zero, as WAV files are written; a NaN from a broken loader is silence.
+    const struct {
+        float in;
+        int out;
+    } steps[] = {{0.5f * Pcm16::Step, 1},   {-0.5f * Pcm16::Step, -1},
+                 {1.5f * Pcm16::Step, 2},   {std::nextafter(0.5f, 0.0f) * Pcm16::Step, 0},
+                 {-2.5f * Pcm16::Step, -3}, {1.0f, 32767},
+                 {-1.0f, -32768},           {-INFINITY, -32768},
+                 {std::nanf(""), 0}};
+    for (const auto& c : steps) {
+        EXPECT_EQ(Pcm16::Quantize(c.in), c.out) << c.in;
+    }
 }
 
 TEST(WavFile, RoundTripsSixteenBitAndFloat) {

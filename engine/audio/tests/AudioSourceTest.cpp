@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -11,14 +12,20 @@ using namespace engine;
 
 namespace {
 
-// A mono ramp clip: sample i is (i + 1) / 1000, so every output value tells where it came from.
+// Sample `frame` of a ramp clip: (frame + 1) / 4096, eight 16-bit steps a frame, so the clip keeps
+// it exactly (for scales that are multiples of 1/8) and every output value tells where it came from.
+float RampAt(int frame, float scale = 1.0f) {
+    return scale * float(frame + 1) / 4096.0f;
+}
+
+// A mono ramp clip of up to 4095 frames (below full scale).
 std::shared_ptr<AudioClip> RampClip(int frames, float scale = 1.0f) {
     PcmData pcm;
     pcm.channels = 1;
     for (int i = 0; i < frames; ++i) {
-        pcm.samples.push_back(scale * float(i + 1) / 1000.0f);
+        pcm.samples.push_back(RampAt(i, scale));
     }
-    return AudioClip::FromPcm("ramp", std::move(pcm));
+    return AudioClip::FromPcm("ramp", pcm);
 }
 
 class MixerFixture : public ::testing::Test {
@@ -54,25 +61,48 @@ TEST_F(MixerFixture, VolumeIsClampedToZeroOne) {
         const std::int64_t at = source.TimeSamples();
         Render(64); // the first buffer after a change ramps; the next one sits at the new gain
         const auto out = Render(1);
-        EXPECT_FLOAT_EQ(out[0], c.expected * float(at + 64 + 1) / 1000.0f) << "set " << c.set;
+        EXPECT_FLOAT_EQ(out[0], c.expected * RampAt(int(at) + 64)) << "set " << c.set;
     }
 }
 
 TEST_F(MixerFixture, PlayingAdvancesExactlyAndSeekIsExact) {
-    source.SetClip(RampClip(4000, 0.1f)); // stays below the output's clamp at 1
+    source.SetClip(RampClip(4000, 0.125f)); // one step a frame
     source.Play();
     EXPECT_TRUE(source.IsPlaying()) << "reads what was asked before the audio side caught up";
     const auto first = Render(100);
-    EXPECT_FLOAT_EQ(first[0], 0.0001f);
-    EXPECT_FLOAT_EQ(first[99], 0.01f);
+    EXPECT_FLOAT_EQ(first[0], RampAt(0, 0.125f));
+    EXPECT_FLOAT_EQ(first[99], RampAt(99, 0.125f));
     EXPECT_EQ(source.TimeSamples(), 100);
 
     source.SetTimeSamples(1234);
     EXPECT_EQ(source.TimeSamples(), 1234) << "a read straight after a seek reads the seek";
     const auto after = Render(800);
     EXPECT_EQ(source.TimeSamples(), 1234 + 800);
-    EXPECT_FLOAT_EQ(after[0], 0.1235f);
+    EXPECT_FLOAT_EQ(after[0], RampAt(1234, 0.125f));
     EXPECT_DOUBLE_EQ(source.Time(), (1234 + 800) / 48000.0);
+}
+
+TEST_F(MixerFixture, StereoClipSoundsAsItsSixteenBitSamplesOnBothSides) {
+    PcmData pcm;
+    for (int i = 0; i < 1000; ++i) {
+        pcm.samples.push_back(0.7f * std::sin(float(i) * 0.031f));
+        pcm.samples.push_back(-0.4f * std::cos(float(i) * 0.017f));
+    }
+    auto clip = AudioClip::FromPcm("stereo", pcm);
+    const PcmData kept = clip->Samples()->data.ToFloat();
+    source.SetClip(clip);
+    source.SetVolume(0.5f);
+    source.Play();
+    mixer.Publish();
+    std::vector<float> out(2 * 1200);
+    mixer.Render(out.data(), 1200);
+    for (std::size_t i = 0; i < 2 * 1000; ++i) {
+        ASSERT_EQ(out[i], 0.5f * kept.samples[i]) << "sample " << i;
+        ASSERT_NEAR(out[i], 0.5f * pcm.samples[i], Pcm16::Step / 2) << "sample " << i;
+    }
+    for (std::size_t i = 2 * 1000; i < out.size(); ++i) {
+        ASSERT_EQ(out[i], 0.0f) << "ended at its last frame, sample " << i;
+    }
 }
 
 TEST_F(MixerFixture, PauseKeepsThePositionAndUnPauseContinues) {
@@ -88,7 +118,7 @@ TEST_F(MixerFixture, PauseKeepsThePositionAndUnPauseContinues) {
     }
     source.UnPause();
     const auto resumed = Render(10);
-    EXPECT_FLOAT_EQ(resumed[0], 0.301f) << "continues with the sample after the last one heard";
+    EXPECT_FLOAT_EQ(resumed[0], RampAt(300)) << "continues with the sample after the last one heard";
     EXPECT_EQ(source.TimeSamples(), 310);
 }
 
@@ -100,8 +130,8 @@ TEST_F(MixerFixture, OneShotIsMixedOverThePlayingClipAndDoesNotStopIt) {
     source.PlayOneShot(shot, 0.5f);
     const auto out = Render(100);
     for (int i = 0; i < 100; ++i) {
-        const float clip = float(200 + i + 1) / 1000.0f;
-        const float extra = i < 50 ? 0.5f * 10.0f * float(i + 1) / 1000.0f : 0.0f;
+        const float clip = RampAt(200 + i);
+        const float extra = i < 50 ? 0.5f * RampAt(i, 10.0f) : 0.0f;
         ASSERT_FLOAT_EQ(out[i], clip + extra) << "frame " << i;
     }
     EXPECT_TRUE(source.IsPlaying());
@@ -114,13 +144,13 @@ TEST_F(MixerFixture, LoopingWrapsExactlyAndAnEndedClipStops) {
     source.Play();
     const auto looped = Render(250);
     for (int i = 0; i < 250; ++i) {
-        ASSERT_FLOAT_EQ(looped[i], float(i % 100 + 1) / 1000.0f) << "frame " << i;
+        ASSERT_FLOAT_EQ(looped[i], RampAt(i % 100)) << "frame " << i;
     }
     EXPECT_EQ(source.TimeSamples(), 50);
 
     source.SetLoop(false);
     const auto ended = Render(100);
-    EXPECT_FLOAT_EQ(ended[49], 0.1f);
+    EXPECT_FLOAT_EQ(ended[49], RampAt(99));
     EXPECT_EQ(ended[50], 0.0f);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(source.TimeSamples(), 0);
@@ -137,13 +167,13 @@ TEST_F(MixerFixture, StoppedSourceIsSilentAndPlaysAgainFromWhereItWasSet) {
     }
     source.SetTime(0.01); // 480 frames: a stopped source starts where it was set, as a match does
     source.Play();
-    EXPECT_FLOAT_EQ(Render(1)[0], 0.481f);
+    EXPECT_FLOAT_EQ(Render(1)[0], RampAt(480));
 }
 
 TEST_F(MixerFixture, UnloadedClipPlaysSilenceAtPositionZero) {
-    auto clip = AudioClip::Deferred("later", [](PcmData& out, std::stop_token) {
+    auto clip = AudioClip::Deferred("later", [](Pcm16& out, std::stop_token) {
         out.channels = 1;
-        out.samples.assign(1000, 0.5f);
+        out.samples.assign(1000, 16384);
         return std::string();
     });
     source.SetClip(clip);
@@ -165,7 +195,7 @@ TEST_F(MixerFixture, DelayedPlayStartsOnTheExactFrame) {
     source.Play(100.0 / AudioSampleRate);
     const auto out = Render(150);
     EXPECT_EQ(out[99], 0.0f);
-    EXPECT_FLOAT_EQ(out[100], 0.001f);
+    EXPECT_FLOAT_EQ(out[100], RampAt(0));
     EXPECT_EQ(source.TimeSamples(), 50);
 }
 
@@ -176,7 +206,7 @@ TEST_F(MixerFixture, BusAndMasterVolumesMultiply) {
     mixer.SetBusVolume(AudioBus::Music, 0.5f);
     mixer.SetBusVolume(AudioBus::Sound, 0.0f); // another bus: no effect on this source
     mixer.SetMasterVolume(0.5f);
-    EXPECT_FLOAT_EQ(Render(1)[0], 0.25f * 0.001f);
+    EXPECT_FLOAT_EQ(Render(1)[0], 0.25f * RampAt(0));
 }
 
 TEST_F(MixerFixture, SamplesOutliveTheirClipUntilTheAudioSideLetsGo) {
@@ -199,6 +229,6 @@ TEST_F(MixerFixture, PublishingRunsInTheWorldsFrame) {
     world.Step(1.0 / 60);
     std::vector<float> out(800 * 2);
     mixer.Render(out.data(), 800); // as the headless driver does after each frame
-    EXPECT_FLOAT_EQ(out[0], 0.001f);
+    EXPECT_FLOAT_EQ(out[0], RampAt(0));
     EXPECT_EQ(source.TimeSamples(), 800);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -65,6 +66,34 @@ TEST(Synth, SameScoreGivesTheSameSamples) {
 
     score.tracks[0].notes[3].pitch += 1; // and the hash does see a change of one note
     EXPECT_NE(Hash(Synth::RenderScore(score)), Hash(first));
+}
+
+TEST(Synth, SixteenBitRenderIsTheFloatRenderQuantized) {
+    Score shortScore, quiet, sample;
+    ASSERT_EQ(ParseScore(ShortScore, "short", shortScore), "");
+    quiet = shortScore;
+    quiet.volume = 0.05f;
+    ASSERT_EQ(
+        LoadScoreFile(std::string(LANEFIRE_SOURCE_DIR) + "/engine/audio/tests/data/sample_song.json", sample),
+        "");
+    sample.lengthBeats = 21.3 / sample.SecondsPerBeat(); // several windows, pieces cut mid-note
+    const struct {
+        const char* name;
+        const Score& score;
+        bool atCeiling; // scaled down to the 0.95 peak
+    } cases[] = {{"short", shortScore, true}, {"quiet", quiet, false}, {"sample song", sample, true}};
+    for (const auto& c : cases) {
+        const PcmData whole = Synth::RenderScore(c.score);
+        EXPECT_EQ(std::abs(Measure(whole).peak - 0.95f) < 1e-6f, c.atCeiling) << c.name;
+        const Pcm16 expected = Pcm16::From(whole);
+        const Pcm16 pcm = Synth::RenderScorePcm16(c.score);
+        EXPECT_EQ(pcm.channels, 2) << c.name;
+        ASSERT_EQ(pcm.samples.size(), expected.samples.size()) << c.name;
+        const auto differ = std::mismatch(pcm.samples.begin(), pcm.samples.end(), expected.samples.begin());
+        EXPECT_EQ(differ.first, pcm.samples.end())
+            << c.name << ": sample " << (differ.first - pcm.samples.begin()) << " is " << *differ.first
+            << " instead of " << *differ.second;
+    }
 }
 
 TEST(Synth, SampleSongParses) {
