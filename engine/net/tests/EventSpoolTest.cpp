@@ -1,6 +1,6 @@
 #include "engine/net/EventSpool.h"
 #include "engine/net/tests/LoopbackHttpServer.h"
-#include "engine/net/tests/TempDir.h"
+#include "engine/platform/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,8 @@ SpoolOptions FastOptions(const std::filesystem::path& file, std::string url) {
 }
 
 TEST(EventSpool, WithoutCollectorAppendsEachRecordAsOneLine) {
-    testing::TempDir dir;
-    const auto file = dir.path / "spool" / "events.jsonl";
+    engine::testing::TempDir dir;
+    const auto file = dir.Path() / "spool" / "events.jsonl";
     {
         EventSpool spool(FastOptions(file, ""));
         spool.Enqueue("first");
@@ -97,8 +97,8 @@ TEST(EventSpool, WithoutCollectorAppendsEachRecordAsOneLine) {
 }
 
 TEST(EventSpool, LocalFileMovesAsideWhenFull) {
-    testing::TempDir dir;
-    const auto file = dir.path / "events.jsonl";
+    engine::testing::TempDir dir;
+    const auto file = dir.Path() / "events.jsonl";
     SpoolOptions options = FastOptions(file, "");
     options.maxFileBytes = 20;
     EventSpool spool(options);
@@ -120,9 +120,9 @@ struct OutageCase {
 class EventSpoolOutage : public ::testing::TestWithParam<OutageCase> {};
 
 TEST_P(EventSpoolOutage, DeliversEverythingInOrderAfterTheCollectorRecovers) {
-    testing::TempDir dir;
+    engine::testing::TempDir dir;
     Collector collector(GetParam().failures, GetParam().status);
-    EventSpool spool(FastOptions(dir.path / "events.jsonl", collector.Url()));
+    EventSpool spool(FastOptions(dir.Path() / "events.jsonl", collector.Url()));
     const std::vector<std::string> records = Numbered(0, 23);
     for (const std::string& r : records) {
         spool.Enqueue(r);
@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Outages, EventSpoolOutage,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EventSpool, RecordsRefusedByTheCollectorAreDroppedNotRetried) {
-    testing::TempDir dir;
+    engine::testing::TempDir dir;
     Collector collector(1, 400);
-    EventSpool spool(FastOptions(dir.path / "events.jsonl", collector.Url()));
+    EventSpool spool(FastOptions(dir.Path() / "events.jsonl", collector.Url()));
     for (const std::string& r : Numbered(0, 6)) {
         spool.Enqueue(r);
     }
@@ -162,8 +162,8 @@ TEST(EventSpool, RecordsRefusedByTheCollectorAreDroppedNotRetried) {
 }
 
 TEST(EventSpool, ClosedCollectorKeepsRecordsForTheNextSpool) {
-    testing::TempDir dir;
-    const auto file = dir.path / "events.jsonl";
+    engine::testing::TempDir dir;
+    const auto file = dir.Path() / "events.jsonl";
     std::uint16_t port = 0;
     std::string url;
     {
@@ -192,8 +192,8 @@ TEST(EventSpool, ClosedCollectorKeepsRecordsForTheNextSpool) {
 }
 
 TEST(EventSpool, PartlyDeliveredFileResumesAfterTheDeliveredPart) {
-    testing::TempDir dir;
-    const auto file = dir.path / "events.jsonl";
+    engine::testing::TempDir dir;
+    const auto file = dir.Path() / "events.jsonl";
     Collector collector;
     {
         EventSpool spool(FastOptions(file, collector.Url()));
@@ -214,8 +214,8 @@ TEST(EventSpool, PartlyDeliveredFileResumesAfterTheDeliveredPart) {
 }
 
 TEST(EventSpool, EmptiesAFullyDeliveredFileOnceLargeEnough) {
-    testing::TempDir dir;
-    const auto file = dir.path / "events.jsonl";
+    engine::testing::TempDir dir;
+    const auto file = dir.Path() / "events.jsonl";
     Collector collector;
     SpoolOptions options = FastOptions(file, collector.Url());
     options.compactBytes = 30;

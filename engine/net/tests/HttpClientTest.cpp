@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/tests/LoopbackHttpServer.h"
-#include "engine/net/tests/TempDir.h"
+#include "engine/platform/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,10 @@ TEST(HttpClient, PostsBodyAndHeadersAndReadsStatusBodyAndRetryAfter) {
 }
 
 TEST(HttpClient, ReadsFileAddressesAsOk) {
-    testing::TempDir dir;
-    std::ofstream(dir.path / "doc.json") << R"({"a":1})";
+    engine::testing::TempDir dir;
+    std::ofstream(dir.Path() / "doc.json") << R"({"a":1})";
     HttpRequest request;
-    request.url = "file://" + (dir.path / "doc.json").string();
+    request.url = "file://" + (dir.Path() / "doc.json").string();
     const HttpResponse response = PerformHttp(request);
     EXPECT_TRUE(response.Ok()) << response.error;
     EXPECT_EQ(response.body, R"({"a":1})");
@@ -50,10 +50,10 @@ TEST(HttpClient, ReportsUnreachableMissingAndRefusedAddressesAsErrors) {
         LoopbackHttpServer server([](const LoopbackRequest&) { return LoopbackResponse{}; });
         closedPort = server.Port();
     }
-    testing::TempDir dir;
+    engine::testing::TempDir dir;
     const std::string cases[] = {
         "http://127.0.0.1:" + std::to_string(closedPort) + "/x", // nothing listens any more
-        "file://" + (dir.path / "missing.json").string(),
+        "file://" + (dir.Path() / "missing.json").string(),
         "ftp://127.0.0.1/x", // not a scheme the game may use
         "",
     };

@@ -54,7 +54,7 @@ TEST(LocalAnalyticsService, HeldEventsReachTheCollectorInOrderWithTypedParameter
     testing::GameRun run;
     FlakyCollector collector(2);
     engine::net::SpoolOptions options;
-    options.file = platform.dir.path / "analytics" / LocalAnalyticsService::FileName;
+    options.file = platform.dir.Path() / "analytics" / LocalAnalyticsService::FileName;
     options.collectorUrl = collector.Url();
     options.batchRecords = 2;
     options.retryInitial = 5ms;

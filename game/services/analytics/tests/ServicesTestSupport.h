@@ -9,10 +9,10 @@
 #include "game/progress/ProgressHooks.h"
 #include "game/services/analytics/AnalyticsService.h"
 
-#include "engine/net/tests/TempDir.h"
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
+#include "engine/platform/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 class TestPlatform {
 public:
     TestPlatform() : timeline(std::chrono::sys_days{std::chrono::year{2026} / 6 / 15} + 12h) {
-        engine::Platform::Install(engine::Platform::CreateHeadless(dir.path, timeline));
+        engine::Platform::Install(engine::Platform::CreateHeadless(dir.Path(), timeline));
         ProgressHooks::Current() = {};
     }
     ~TestPlatform() {
@@ -41,7 +41,7 @@ public:
     TestPlatform(const TestPlatform&) = delete;
     TestPlatform& operator=(const TestPlatform&) = delete;
 
-    engine::net::testing::TempDir dir;
+    engine::testing::TempDir dir;
     engine::SimulatedTimeline timeline;
 };
 

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameServicesTest, RefusesValuesOfTheWrongKindOrOutOfRangeAndKeepsTheDefault) {
-    const std::filesystem::path document = platform.dir.path / "remote.json";
+    const std::filesystem::path document = platform.dir.Path() / "remote.json";
     std::ofstream(document) << R"({"LevelEngageTrack":"7","WaterfallTierCount":5000,"TryGetAOATime":-2,)"
                                R"("min_value_revenue":1e39,"AppOpenAds":1,"config_max_day_send_revenue":3.5,)"
                                R"("ImpdauInterTrack":2.5,"TestFillAOA":true})";
@@ -240,13 +240,13 @@ TEST_F(GameServicesTest, EventsBeforeTheCloudIsReadyReachTheCollectorInOrder) {
     ASSERT_TRUE(service->Flush(3s));
     std::lock_guard<std::mutex> guard(mutex);
     EXPECT_EQ(received, (std::vector<std::string>{"First", "PlaySong", "BeforeReady", "AfterReady"}));
-    EXPECT_TRUE(std::filesystem::exists(platform.dir.path / "analytics" / LocalAnalyticsService::FileName));
+    EXPECT_TRUE(std::filesystem::exists(platform.dir.Path() / "analytics" / LocalAnalyticsService::FileName));
 }
 
 TEST_F(GameServicesTest, MissingDependenciesLeaveTheCloudDownForTheRun) {
     ConfigServer server(200, "{}");
     ServicesSettings::Current().remoteConfig.url = server.Url();
-    std::ofstream(platform.dir.path / "analytics") << "not a folder";
+    std::ofstream(platform.dir.Path() / "analytics") << "not a folder";
     engine::LogCapture log;
     testing::GameRun game;
     AnalyticManager::LogEvent("Held");
