@@ -1,8 +1,16 @@
 #include "engine/app/Application.h"
 
 #include "engine/base/Assert.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/SimulatedClocks.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -12,8 +20,24 @@ Application::Application(std::unique_ptr<Backend> backend_, std::unique_ptr<Cloc
       world(std::make_unique<World>()) {
     ENGINE_ASSERT(backend && clock, "Application needs a backend and a clock (NullBackend, FixedStepClock)");
     lastClock = clock->Now();
-    world->Service<Input>(); // exists before the first poll, so no event is lost
+    InstallServices(*world);
     backend->Attach(*world);
+}
+
+void Application::InstallServices(World& world) {
+    // Every service exists before the first frame, in the window and headless alike: a press
+    // reaches the UI whether or not anything has asked for the UI's pointer routing before.
+    // Order matters where two hook the same phase: input is read, then routed to the UI, then
+    // scene loads advance; the mixer publishes before the frame is drawn.
+    world.Service<Input>();
+    world.Service<EventSystem>();
+    world.Service<SceneManager>();
+    world.Service<Physics2D>();
+    world.Service<TweenManager>();
+    world.Service<AudioMixer>();
+    world.Service<Camera2D>();
+    world.Service<SceneRenderer>();
+    world.Service<UiRenderer>();
 }
 
 std::unique_ptr<Application> Application::CreateHeadless(LaunchOptions options) {

@@ -29,6 +29,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    /// Makes every engine service in `world`, in the order their frame hooks must run.
+    static void InstallServices(World& world);
+
     World& GetWorld() { return *world; }
     /// The world's input service, which the backend and scripts feed.
     Input& GetInput();

@@ -64,11 +64,18 @@ ScriptResult ScriptRunner::Run() {
             break;
         }
         CommandResult result;
+        const std::size_t services = app.GetWorld().ServiceCount();
         try {
             // Looked up at run time, so a handler registered after Load still replaces a placeholder.
             result = table.at(command.name).handler(*this, command);
         } catch (const std::exception& e) {
             result = CommandResult::Fail(fmt::format("{} failed: {}", command.name, e.what()));
+        }
+        // A command presses, types, waits, reads and draws; if one made a service, the game would
+        // behave differently with scripts than without them.
+        if (result.ok && app.GetWorld().ServiceCount() != services) {
+            result = CommandResult::Fail(
+                fmt::format("{} made an engine service that the game had not made by itself", command.name));
         }
         if (!result.ok) {
             return {1, fmt::format("{}:{}: {}", fileName, command.line, result.why)};

@@ -117,10 +117,8 @@ Vector2 SdlVideo::WindowToDesign(float x, float y) const {
     int oh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    // High-DPI windows have more output pixels than window points.
-    const Vector2 output{x * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1)),
-                         y * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1))};
-    return layout.OutputToDesign(output);
+    return layout.WindowToDesign({x, y}, {static_cast<float>(ww), static_cast<float>(wh)},
+                                 {static_cast<float>(ow), static_cast<float>(oh)});
 }
 
 void SdlVideo::ToggleFullscreen() {
