@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   libcurl4-openssl-dev libnotify-dev
+  xvfb xdotool imagemagick python3
 )
 
 missing=()

@@ -74,9 +74,16 @@ void Handle(GUIManager& gui, const engine::Input& input) {
     if (!Pressed(input)) {
         return;
     }
-    if (UIPanel* popup = gui.GetTopPopup()) {
-        PressBackControl(*popup);
-    } else if (UIPanel* screen = gui.GetCurrentScreen()) {
+    // Top first: the first back control that a press would reach. A control under a popup's dim
+    // is covered, so a popup without one keeps the key; an overlay that lets presses through
+    // (the countdown, a notice) lets the key through too.
+    const auto& popups = gui.ShowingPopups();
+    for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+        if (UIPanel* popup = it->Get(); popup && PressBackControl(*popup)) {
+            return;
+        }
+    }
+    if (UIPanel* screen = gui.GetCurrentScreen()) {
         PressBackControl(*screen);
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
+#include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -156,6 +157,26 @@ TEST_F(ScriptRun, RegisteredCommandReplacesThePlaceholder) {
     const auto bad = RunText("frames 1\nstart sideways\n");
     EXPECT_EQ(bad.error, "script.txt:2: no such mode");
     EXPECT_EQ(started, (std::vector<std::string>{"endless", "sideways"}));
+}
+
+// The UI's pointer routing once existed only after the first `click` asked for it, so every test
+// that clicked passed on a game whose buttons a person could not press. Every service is there
+// from the start now, and a command that makes one fails, whether before or while it runs frames.
+TEST_F(ScriptRun, ServicesExistFromTheStartAndNoCommandMakesOne) {
+    World& world = app->GetWorld();
+    EXPECT_NE(world.FindService<EventSystem>(), nullptr);
+    EXPECT_NE(world.FindService<Input>(), nullptr);
+
+    struct LateService final : WorldService {
+        explicit LateService(World&) {}
+    };
+    runner.RegisterCommand("sneak", {"", {}}, [](ScriptRunner& r, const ScriptCommand&) {
+        r.App().GetWorld().Service<LateService>();
+        r.RunFrames(1);
+        return CommandResult::Ok();
+    });
+    EXPECT_EQ(RunText("frames 1\nsneak\n").error,
+              "script.txt:2: sneak made an engine service that the game had not made by itself");
 }
 
 TEST_F(ScriptRun, QuitEndsTheScriptAndLaterLinesDoNotRun) {
