@@ -9,7 +9,7 @@ namespace engine {
 Application::Application(std::unique_ptr<Backend> backend_, std::unique_ptr<ClockSource> clock_,
                          LaunchOptions options_)
     : options(std::move(options_)), backend(std::move(backend_)), clock(std::move(clock_)),
-      world(std::make_unique<World>()) {
+      world(std::make_unique<World>()), drawEveryFrame(!options.headless || options.drawAlways) {
     ENGINE_ASSERT(backend && clock, "Application needs a backend and a clock (NullBackend, FixedStepClock)");
     lastClock = clock->Now();
     world->Service<Input>(); // exists before the first poll, so no event is lost
@@ -40,6 +40,10 @@ bool Application::RunFrame() {
         return false;
     }
     backend->BeginFrame();
+    const bool drawn = drawEveryFrame || drawNext;
+    drawNext = false;
+    backend->SetFrameDrawn(drawn);
+    framesDrawn += drawn ? 1 : 0;
 
     clock->Tick();
     const double now = clock->Now();
