@@ -46,7 +46,7 @@ stage_clang() {
   cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" >/dev/null
   local outside
-  outside=$(ninja -C build/clang -t commands engine/all | grep -oE ' -c [^ ]*/(game|app|tools)/[^ ]*' || true)
+  outside=$(ninja -C build/clang -t commands engine/all | grep -oE " -c $PWD/(game|app|tools|fuzz)/[^ ]*" || true)
   if [[ -n $outside ]]; then
     echo "building the engine compiles files outside it:$outside"
     return 1
