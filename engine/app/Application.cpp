@@ -17,7 +17,7 @@ namespace engine {
 Application::Application(std::unique_ptr<Backend> backend_, std::unique_ptr<ClockSource> clock_,
                          LaunchOptions options_)
     : options(std::move(options_)), backend(std::move(backend_)), clock(std::move(clock_)),
-      world(std::make_unique<World>()) {
+      world(std::make_unique<World>()), drawEveryFrame(!options.headless || options.drawAlways) {
     ENGINE_ASSERT(backend && clock, "Application needs a backend and a clock (NullBackend, FixedStepClock)");
     lastClock = clock->Now();
     InstallServices(*world);
@@ -64,6 +64,10 @@ bool Application::RunFrame() {
         return false;
     }
     backend->BeginFrame();
+    const bool drawn = drawEveryFrame || drawNext;
+    drawNext = false;
+    backend->SetFrameDrawn(drawn);
+    framesDrawn += drawn ? 1 : 0;
 
     clock->Tick();
     const double now = clock->Now();

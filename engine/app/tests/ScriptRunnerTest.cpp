@@ -233,3 +233,64 @@ TEST_F(ScriptRun, NetworkForcesTheInstalledReachability) {
     Platform::Install(nullptr);
     EXPECT_EQ(RunText("network on\n").error, "script.txt:1: network: no platform services are installed");
 }
+
+namespace {
+
+// Records which frames the application asked to draw.
+class DrawLog final : public Backend {
+public:
+    explicit DrawLog(std::vector<int>& drawn_) : drawn(drawn_) {}
+    bool PollEvents(Input&) override { return true; }
+    void SetFrameDrawn(bool on) override {
+        ++frame;
+        if (on) {
+            drawn.push_back(frame);
+        }
+    }
+
+private:
+    std::vector<int>& drawn;
+    int frame = 0;
+};
+
+// Runs `script` headless (or with --draw always) with a `screenshot` that notes the frame it sees.
+std::vector<int> DrawnFrames(const std::string& script, bool drawAlways = false) {
+    std::vector<int> drawn;
+    LaunchOptions options;
+    options.headless = true;
+    options.drawAlways = drawAlways;
+    Application app(std::make_unique<DrawLog>(drawn), std::make_unique<FixedStepClock>(60), options);
+    ScriptRunner runner(app);
+    ArgSpec spec{"PATH", {ArgKind::Word}};
+    spec.readsPixels = true;
+    runner.RegisterCommand("screenshot", spec,
+                           [](ScriptRunner&, const ScriptCommand&) { return CommandResult::Ok(); });
+    std::string error;
+    EXPECT_TRUE(runner.LoadText(script, "script.txt", error)) << error;
+    EXPECT_EQ(runner.Run().error, "");
+    return drawn;
+}
+
+} // namespace
+
+TEST(ScriptDrawing, OnlyTheFrameBeforeAPictureIsDrawn) {
+    struct Case {
+        const char* script;
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {
+        {"frames 10\nrelease\n", {}},
+        {"frames 10\nscreenshot a.png\nframes 5\n", {10}},
+        // Lines that run no frame are looked through: the picture shows frame 10 either way.
+        {"frames 10\nmove 3 3\nframes 0\nwait 0\nrelease\nscreenshot a.png\n", {10}},
+        // A line that surely runs frames hides what came before it.
+        {"frames 10\nwait 0.5\nscreenshot a.png\n", {40}},
+        {"wait 1\ntap 5 5\nscreenshot a.png\nkey space\nscreenshot b.png\n", {61, 62, 63}},
+        {"screenshot a.png\nframes 3\n", {}},
+        {"frames 2\nscreenshot a.png\nscreenshot b.png\nframes 2\nscreenshot c.png\n", {2, 4}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawnFrames(c.script), c.drawn) << c.script;
+    }
+    EXPECT_EQ(DrawnFrames("frames 3\n", true), (std::vector<int>{1, 2, 3}));
+}
