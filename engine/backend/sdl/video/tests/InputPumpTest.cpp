@@ -19,6 +19,8 @@ protected:
     InputPump() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
+        // The window's pixels in plain memory: no GL library is loaded (whose leaks are not ours).
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         SdlVideoOptions options;
         options.vsync = false;
         std::string error;
