@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
 #include "engine/platform_notify/NotificationScheduler.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/ui/ClickResolver.h"
 
 #include <chrono>
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
         std::cerr << "lanefire: --assets " << options.assetsDir.string() << ": no such folder\n";
         return usageExit;
     }
+    engine::SetFontRoot(options.assetsDir); // the fonts ship with the assets
     if (options.dataDir.empty()) {
         options.dataDir = engine::DefaultDataDir();
     }

@@ -149,6 +149,9 @@ void SdlVideo::Present() {
 }
 
 void SdlVideo::Pace() {
+#ifdef __EMSCRIPTEN__
+    return; // the browser's animation frames pace the loop; waiting here would block the page
+#endif
     // Vsync paces by itself at 60 Hz; without it (or on a faster display) sleep to 60 frames a second.
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     const std::uint64_t frame = freq / 60;
