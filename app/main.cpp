@@ -19,6 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <functional>
+#include <string>
+namespace engine {
+void SetBrowserDumpSource(std::function<std::string()> source); // engine/app/BrowserLoop.cpp
+}
+#endif
+
 namespace {
 
 constexpr int usageExit = 2;
@@ -44,6 +52,9 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
     runner.SetClickResolver(engine::ResolveUiClick);
     lanefire::RegisterScriptExpectations(runner);
     game::Register(app, runner);
+#ifdef __EMSCRIPTEN__
+    engine::SetBrowserDumpSource([&runner] { return runner.Dump().dump(); }); // read by the page
+#endif
 
     if (!options.script.empty()) {
         std::string error;

@@ -5,6 +5,7 @@ folder. Only the loopback interface is bound unless --host says otherwise."""
 import argparse
 import functools
 import http.server
+import os
 import sys
 
 
@@ -18,6 +19,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".svg": "image/svg+xml",
     }
 
+    tests = None
+
+    def translate_path(self, path):
+        # /tests/NAME comes from the tests folder, when one is given; nothing outside it.
+        clean = path.split("?", 1)[0].split("#", 1)[0]
+        if self.tests and clean.startswith("/tests/"):
+            target = os.path.realpath(os.path.join(self.tests, clean[len("/tests/"):]))
+            if target.startswith(self.tests + os.sep):
+                return target
+            return os.path.join(self.tests, "missing")
+        return super().translate_path(path)
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
@@ -30,10 +43,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--dir", required=True)
-    p.add_argument("--port", type=int, default=8080)
+    p.add_argument("--port", type=int, default=8080, help="0 picks a free one")
     p.add_argument("--host", default="127.0.0.1")
     p.add_argument("--quiet", action="store_true")
+    p.add_argument("--tests", help="a folder served under /tests/ (automation scripts for ?script=)")
     a = p.parse_args()
+    Handler.tests = os.path.realpath(a.tests) if a.tests else None
     handler = functools.partial(Handler, directory=a.dir)
     server = http.server.ThreadingHTTPServer((a.host, a.port), handler)
     server.quiet = a.quiet

@@ -11,6 +11,11 @@ var lanefire = window.lanefire = {
   frames: 0,
   exitCode: null,     // a script's exit code once it finished
   scriptDone: false,
+  // What the script language's `dump` would write now (screen, match, popups...), or null.
+  state: function () {
+    if (!Module.calledRun || !Module._lanefire_dump) return null;
+    try { return JSON.parse(Module.UTF8ToString(Module._lanefire_dump())); } catch (e) { return null; }
+  },
 };
 
 var params = new URLSearchParams(location.search);
@@ -51,6 +56,9 @@ var Module = window.Module = {
     if (lanefire.firstFrameMs === null) {
       lanefire.firstFrameMs = performance.now() - lanefire.started;
       document.getElementById("loading").classList.add("done");
+      // SDL sizes its window from the canvas's CSS box on a resize: one now, so the game lays out
+      // its picture for the real viewport from the first frames.
+      window.dispatchEvent(new Event("resize"));
     }
     lanefire.frames++;
   },
@@ -81,6 +89,7 @@ var Module = window.Module = {
     }
   }],
   onRuntimeInitialized: function () {
+    lanefire.runtimeReadyMs = performance.now() - lanefire.started;
     setStatus("Starting…");
     fillEl.style.width = "100%";
     if (scriptName) {
@@ -114,6 +123,16 @@ document.addEventListener("touchend", function once() {
     el.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
   }
 }, { passive: true });
+// Sound: browsers start the audio context suspended and let a page resume it only in an event
+// that counts as the player's activation (a touch's end, a click, a key; not a touch's start,
+// which is all SDL listens to), so the first of those resumes SDL's context.
+function resumeAudio() {
+  var ctx = Module.SDL2 && Module.SDL2.audioContext;
+  if (ctx && ctx.state === "suspended") ctx.resume().catch(function () {});
+}
+["touchend", "pointerup", "mousedown", "keydown", "click"].forEach(function (t) {
+  document.addEventListener(t, resumeAudio, { capture: true, passive: true });
+});
 // No pinch zoom, double-tap zoom or page scroll.
 ["gesturestart", "gesturechange", "dblclick"].forEach(function (t) {
   document.addEventListener(t, function (e) { e.preventDefault(); }, { passive: false });

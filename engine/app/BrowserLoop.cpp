@@ -7,8 +7,16 @@
 
 #include <emscripten.h>
 
+#include <functional>
+#include <string>
+
 namespace engine {
 namespace {
+
+std::function<std::string()>& DumpSource() {
+    static std::function<std::string()> source;
+    return source;
+}
 
 void OneFrame(void* user) {
     auto& app = *static_cast<Application*>(user);
@@ -23,6 +31,10 @@ void OneFrame(void* user) {
 
 } // namespace
 
+void SetBrowserDumpSource(std::function<std::string()> source) {
+    DumpSource() = std::move(source);
+}
+
 void RunInBrowser(Application& app) {
     // 0: at the browser's frame rate (requestAnimationFrame). `true` keeps main's stack alive and
     // never returns to it, so the application lives as long as the page.
@@ -30,5 +42,13 @@ void RunInBrowser(Application& app) {
 }
 
 } // namespace engine
+
+// The page reads the same document as the script language's `dump` (a read, changing nothing):
+// window.lanefire.state() in web/shell.js.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lanefire_dump() {
+    static std::string text;
+    text = engine::DumpSource() ? engine::DumpSource()() : std::string("null");
+    return text.c_str();
+}
 
 #endif // __EMSCRIPTEN__

@@ -85,7 +85,12 @@ void SdlVideo::Relayout() {
     }
     int w = 0;
     int h = 0;
+    // The output's size, not the frame target's: with a target set SDL reports the target's size,
+    // and a relayout after a resize would keep the old picture size.
+    SDL_SetRenderTarget(renderer, nullptr);
     SDL_GetRendererOutputSize(renderer, &w, &h);
+    outputWidth = std::max(w, 1);
+    outputHeight = std::max(h, 1);
     layout = Letterbox::Fit(static_cast<float>(w), static_cast<float>(h), DesignWidth, DesignHeight);
     const int tw = std::max(static_cast<int>(layout.viewport.width), 1);
     const int th = std::max(static_cast<int>(layout.viewport.height), 1);
@@ -113,10 +118,9 @@ Vector2 SdlVideo::WindowToDesign(float x, float y) const {
     }
     int ww = 1;
     int wh = 1;
-    int ow = 1;
-    int oh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    const int ow = outputWidth;
+    const int oh = outputHeight;
     // High-DPI windows have more output pixels than window points.
     const Vector2 output{x * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1)),
                          y * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1))};

@@ -76,6 +76,8 @@ private:
     SoftwareRasterDevice* rasterDevice = nullptr; // headless: the device, holding the frame
     std::unique_ptr<SdlFontRasterizer> fonts;
     Letterbox layout;
+    int outputWidth = 1; // the output's pixels at the last relayout (SDL reports a target's size while one is set)
+    int outputHeight = 1;
     bool vsync = false;
     std::uint64_t lastPresent = 0;
 };
