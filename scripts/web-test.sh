@@ -22,13 +22,7 @@ if [ "$build" = 1 ] || [ ! -f "$root/build/web/lanefire.wasm" ]; then
   "$root/scripts/web.sh"
 fi
 
-if ! command -v chromium >/dev/null 2>&1; then
-  echo "web-test.sh: installing chromium"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends chromium
-fi
+"$root/scripts/setup.sh" --web
 
 rm -rf "$out"
 mkdir -p "$out"
