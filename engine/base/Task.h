@@ -6,10 +6,13 @@
 #include <thread>
 
 // Builds without threads: the browser build without shared memory (a std::thread there aborts).
+// A test build may set LANEFIRE_THREADS=0 itself to run the queue on the desktop.
+#ifndef LANEFIRE_THREADS
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 #define LANEFIRE_THREADS 0
 #else
 #define LANEFIRE_THREADS 1
+#endif
 #endif
 
 namespace engine {
