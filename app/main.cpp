@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
 #include "engine/platform_notify/NotificationScheduler.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/ui/ClickResolver.h"
 
 #include <chrono>
@@ -17,6 +18,14 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <functional>
+#include <string>
+namespace engine {
+void SetBrowserDumpSource(std::function<std::string()> source); // engine/app/BrowserLoop.cpp
+}
+#endif
 
 namespace {
 
@@ -43,6 +52,9 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
     runner.SetClickResolver(engine::ResolveUiClick);
     lanefire::RegisterScriptExpectations(runner);
     game::Register(app, runner);
+#ifdef __EMSCRIPTEN__
+    engine::SetBrowserDumpSource([&runner] { return runner.Dump().dump(); }); // read by the page
+#endif
 
     if (!options.script.empty()) {
         std::string error;
@@ -81,6 +93,7 @@ int main(int argc, char** argv) {
         std::cerr << "lanefire: --assets " << options.assetsDir.string() << ": no such folder\n";
         return usageExit;
     }
+    engine::SetFontRoot(options.assetsDir); // the fonts ship with the assets
     if (options.dataDir.empty()) {
         options.dataDir = engine::DefaultDataDir();
     }

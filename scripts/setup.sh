@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lanefire needs to build, play and test, when they are missing.
+#   scripts/setup.sh         the desktop build, its tests and tools
+#   scripts/setup.sh --web   also the browser build and its check (scripts/web.sh, web-test.sh)
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-14 ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
   libcurl4-openssl-dev libnotify-dev
   xvfb xdotool imagemagick python3
 )
+if [ "${1:-}" = "--web" ]; then
+  # Debian's emscripten (its clang, lld, binaryen and node), apt-get source, and headless chromium.
+  packages+=(emscripten dpkg-dev make python3 chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

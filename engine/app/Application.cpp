@@ -2,6 +2,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/Task.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platform/SimulatedClocks.h"
@@ -68,6 +69,7 @@ bool Application::RunFrame() {
     drawNext = false;
     backend->SetFrameDrawn(drawn);
     framesDrawn += drawn ? 1 : 0;
+    RunQueuedTasks(); // work waiting for the main thread in a build without threads
 
     clock->Tick();
     const double now = clock->Now();
@@ -86,7 +88,16 @@ bool Application::RunFrame() {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+void RunInBrowser(Application& app); // BrowserLoop.cpp
+#endif
+
 int Application::Run(std::int64_t maxFrames) {
+#ifdef __EMSCRIPTEN__
+    if (maxFrames < 0) {
+        RunInBrowser(*this); // the browser drives the frames from here on; does not return
+    }
+#endif
     for (std::int64_t run = 0; (maxFrames < 0 || run < maxFrames) && RunFrame(); ++run) {
     }
     return exitCode;

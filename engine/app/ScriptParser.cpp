@@ -1,5 +1,7 @@
 #include "engine/app/ScriptParser.h"
 
+#include "engine/base/NumberText.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -9,9 +11,7 @@ namespace engine {
 namespace {
 
 bool ParseDouble(std::string_view text, double& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
+    return ParseNumber(text, value) && std::isfinite(value);
 }
 
 bool ParseInteger(std::string_view text, std::int64_t& value) {

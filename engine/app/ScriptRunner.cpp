@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace engine {
@@ -175,6 +176,10 @@ nlohmann::json ScriptRunner::Dump() const {
 }
 
 CommandResult ScriptRunner::WriteDump(const std::string& path) const {
+    if (path == "-") { // standard output: where a browser page (or a pipe) reads it
+        std::cout << Dump().dump(2) << std::endl;
+        return CommandResult::Ok();
+    }
     const std::filesystem::path file(path);
     std::error_code ec;
     if (file.has_parent_path()) {

@@ -82,6 +82,7 @@ private:
     void RegisterPlaceholder(std::string name, ArgSpec spec);
     const ArgSpec* FindSpec(std::string_view name) const;
     CommandResult Click(const std::string& path);
+    /// Writes the dump to `path`; "-" prints it on standard output instead.
     CommandResult WriteDump(const std::string& path) const;
     /// Whether a command after `index` reads the pixels of the last frame that command leaves.
     bool PixelsReadAfter(std::size_t index) const;

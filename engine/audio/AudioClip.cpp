@@ -36,7 +36,7 @@ AudioClip::AudioClip(std::string name_, Loader loader_)
     : name(std::move(name_)), loader(std::move(loader_)) {}
 
 AudioClip::~AudioClip() {
-    // jthread asks the loader to stop and joins; a loader that ignores the token finishes first.
+    // The task asks the loader to stop and waits; a loader that ignores the token finishes first.
     worker = {};
 }
 
@@ -52,7 +52,7 @@ bool AudioClip::LoadAudioData() {
     error.clear();
     loaded = {};
     workerDone.store(false, std::memory_order_relaxed);
-    worker = std::jthread([this](std::stop_token stop) {
+    worker = Task([this](StopToken stop) {
         std::string failure = loader(loaded, stop);
         if (failure.empty() && (loaded.channels < 1 || loaded.channels > 2)) {
             failure = "loader produced " + std::to_string(loaded.channels) + " channels (1 or 2 expected)";
@@ -75,9 +75,7 @@ void AudioClip::UnloadAudioData() {
 }
 
 void AudioClip::FinishLoad() const {
-    if (worker.joinable()) {
-        worker.join();
-    }
+    worker.Join();
     if (error.empty()) {
         samples = std::make_shared<const ClipSamples>(std::move(loaded));
         state = AudioDataLoadState::Loaded;
@@ -98,7 +96,7 @@ AudioDataLoadState AudioClip::LoadState() const {
 
 void AudioClip::WaitForLoad() {
     if (state == AudioDataLoadState::Loading) {
-        worker.join();
+        worker.Join();
         LoadState();
     }
 }

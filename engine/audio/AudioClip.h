@@ -2,14 +2,13 @@
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/PcmData.h"
+#include "engine/base/Task.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -29,13 +28,13 @@ struct ClipSamples {
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
 /// A named piece of sound. Its data is either given at once or produced by a loader that runs
-/// on a worker thread when LoadAudioData() is called (a synthesized song takes a while).
+/// on a worker (Task) when LoadAudioData() is called (a synthesized song takes a while).
 /// Hold clips by shared_ptr: they are assets that several sources may share.
 class AudioClip {
 public:
     /// Fills `out` or returns an error text; runs on a worker thread, so it must not log or touch
     /// the world. `stop` is requested when the clip is destroyed while loading.
-    using Loader = std::function<std::string(Pcm16& out, std::stop_token stop)>;
+    using Loader = std::function<std::string(Pcm16& out, StopToken stop)>;
 
     /// A clip whose data is loaded already; float samples are quantized to 16 bits.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, const PcmData& pcm);
@@ -92,7 +91,7 @@ private:
     mutable Pcm16 loaded;
     mutable std::string error;
     mutable std::atomic<bool> workerDone{false};
-    mutable std::jthread worker;
+    mutable Task worker;
 };
 
 } // namespace engine

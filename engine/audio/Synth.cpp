@@ -1,6 +1,7 @@
 #include "engine/audio/Synth.h"
 
 #include "engine/audio/SynthParts.h"
+#include "engine/base/Task.h"
 
 #include <algorithm>
 #include <atomic>
@@ -121,12 +122,15 @@ std::int64_t FramesOf(const Score& score) {
 // Runs `part(begin, end)` over up to 8 windows of the timeline, each on its own thread, and waits.
 template <class Part> void InWindows(std::int64_t frames, Part part) {
     const int windows = int(std::clamp<std::int64_t>(frames / (AudioSampleRate * 4), 1, 8));
-    std::vector<std::jthread> workers;
+    std::vector<Task> workers;
     for (int w = 1; w < windows; ++w) {
-        workers.emplace_back([&, w] { part(frames * w / windows, frames * (w + 1) / windows); });
+        workers.emplace_back([&, w](StopToken) { part(frames * w / windows, frames * (w + 1) / windows); });
     }
     part(0, frames / windows);
-} // the workers join here
+    for (Task& worker : workers) {
+        worker.Join(); // without threads each window is rendered here, one after the other
+    }
+}
 
 // Renders frames [begin, end) two seconds at a time into one small buffer, and hands each piece,
 // already at the score's volume, to `use(samples, firstFrame, frameCount)`.
@@ -203,7 +207,7 @@ Pcm16 Synth::RenderScorePcm16(const Score& score) {
 }
 
 std::shared_ptr<AudioClip> Synth::SongClip(std::string name, std::string scorePath) {
-    return AudioClip::Deferred(std::move(name), [path = std::move(scorePath)](Pcm16& out, std::stop_token) {
+    return AudioClip::Deferred(std::move(name), [path = std::move(scorePath)](Pcm16& out, StopToken) {
         Score score;
         std::string error = LoadScoreFile(path, score);
         if (error.empty()) {

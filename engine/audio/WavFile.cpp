@@ -141,7 +141,7 @@ std::string WriteWav(const std::string& path, const PcmData& pcm, bool asFloat) 
 
 std::shared_ptr<AudioClip> WavClip(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
-    return AudioClip::Deferred(std::move(name), [path](Pcm16& out, std::stop_token) {
+    return AudioClip::Deferred(std::move(name), [path](Pcm16& out, StopToken) {
         PcmData read;
         std::string error = ReadWav(path, read);
         out = Pcm16::From(read);

@@ -57,7 +57,34 @@ bool PermanentlyRefused(long status) {
 } // namespace
 
 EventSpool::EventSpool(SpoolOptions options_)
-    : options(std::move(options_)), cursorFile(options.file.string() + ".sent"), worker([this] { Run(); }) {}
+    : options(std::move(options_)), cursorFile(options.file.string() + ".sent") {
+#if LANEFIRE_THREADS
+    worker = std::thread([this] { Run(); });
+#else
+    Open();
+    std::lock_guard<std::mutex> guard(mutex);
+    busy = false;
+    pending = !options.collectorUrl.empty() && fd >= 0 && cursor < size;
+    if (pending) {
+        QueueStep();
+    }
+#endif
+}
+
+void EventSpool::QueueStep() {
+#if !LANEFIRE_THREADS
+    if (!step.Joinable()) {
+        step = Task([this](StopToken) {
+            Task done = std::move(step); // this round is running: the next Enqueue queues another
+            std::unique_lock<std::mutex> lock(mutex);
+            Step(lock);
+            if (pending) {
+                QueueStep();
+            }
+        });
+    }
+#endif
+}
 
 EventSpool::~EventSpool() {
     {
@@ -66,7 +93,14 @@ EventSpool::~EventSpool() {
     }
     abandon = true;
     wake.notify_all();
+#if LANEFIRE_THREADS
     worker.join();
+#else
+    step = Task();
+    std::unique_lock<std::mutex> lock(mutex);
+    Step(lock);
+    lock.unlock();
+#endif
     if (fd >= 0) {
         ::close(fd);
     }
@@ -78,6 +112,9 @@ void EventSpool::Enqueue(std::string record) {
     {
         std::lock_guard<std::mutex> guard(mutex);
         queue.push_back(std::move(record));
+#if !LANEFIRE_THREADS
+        QueueStep();
+#endif
     }
     wake.notify_one();
 }
@@ -88,6 +125,11 @@ bool EventSpool::Settled() const {
 
 bool EventSpool::Flush(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex);
+#if !LANEFIRE_THREADS
+    if (!openFailed) {
+        Step(lock);
+    }
+#endif
     settled.wait_for(lock, timeout, [this] { return Settled() || openFailed; });
     return Settled() && !openFailed;
 }
@@ -122,29 +164,33 @@ void EventSpool::Run() {
                 wake.wait(lock, [this] { return stopping || !queue.empty(); });
             }
         }
-        std::vector<std::string> taken;
-        taken.swap(queue);
-        busy = !taken.empty();
-        const bool stop = stopping;
-        lock.unlock();
-
-        if (!taken.empty()) {
-            Append(taken);
-        }
-        if (!stop && hasCollector && fd >= 0 && cursor < size &&
-            std::chrono::steady_clock::now() >= nextAttempt) {
-            TrySend();
-        }
-        Maintain();
-
-        lock.lock();
-        busy = false;
-        pending = hasCollector && fd >= 0 && cursor < size;
-        settled.notify_all();
-        if (stop && queue.empty()) {
+        if (Step(lock)) {
             return;
         }
     }
+}
+
+bool EventSpool::Step(std::unique_lock<std::mutex>& lock) {
+    const bool hasCollector = !options.collectorUrl.empty();
+    std::vector<std::string> taken;
+    taken.swap(queue);
+    busy = !taken.empty();
+    const bool stop = stopping;
+    lock.unlock();
+
+    if (!taken.empty()) {
+        Append(taken);
+    }
+    if (!stop && hasCollector && fd >= 0 && cursor < size && std::chrono::steady_clock::now() >= nextAttempt) {
+        TrySend();
+    }
+    Maintain();
+
+    lock.lock();
+    busy = false;
+    pending = hasCollector && fd >= 0 && cursor < size;
+    settled.notify_all();
+    return stop && queue.empty();
 }
 
 void EventSpool::Open() {

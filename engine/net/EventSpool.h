@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Log.h"
+#include "engine/base/Task.h"
 
 #include <atomic>
 #include <chrono>
@@ -73,6 +74,12 @@ public:
 
 private:
     void Run();
+    // One round of the worker: takes the queue, appends it, posts when due, tidies the file.
+    // Called and returns with `lock` held; true when stopping and nothing is left.
+    bool Step(std::unique_lock<std::mutex>& lock);
+    // Without threads: a round runs from the main loop's task queue after each Enqueue and while
+    // undelivered lines wait.
+    void QueueStep();
     void Open();
     void Append(std::vector<std::string>& records);
     bool TrySend();
@@ -104,6 +111,7 @@ private:
     std::chrono::steady_clock::time_point nextAttempt{};
     bool failing = false;
 
+    Task step; // without threads: the next round, queued
     std::thread worker; // last, so that it starts after every other member is ready
 };
 

@@ -1,5 +1,8 @@
 #include "engine/net/HttpClient.h"
 
+// The desktop transfer, over libcurl; the browser build has its own (BrowserHttpClient.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -123,3 +126,5 @@ HttpResponse PerformHttp(const HttpRequest& request) {
 }
 
 } // namespace engine::net
+
+#endif // __EMSCRIPTEN__

@@ -1,5 +1,7 @@
 #include "engine/platform/DurableFile.h"
 
+#include "engine/platform/BrowserServices.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -104,6 +106,9 @@ Result ReplaceFile(const std::filesystem::path& temp, const std::filesystem::pat
         ::unlink(temp.c_str());
         return result;
     }
+#ifdef __EMSCRIPTEN__
+    PersistBrowserData(); // the browser's files live in memory until copied to IndexedDB
+#endif
     return SyncDirectory(target.parent_path());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/platform/BrowserServices.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/NullHaptics.h"
 #include "engine/platform/PersistentUnbiasedClock.h"
@@ -66,8 +67,13 @@ std::unique_ptr<Platform> Platform::CreateDesktop(std::filesystem::path dataDir)
     platform->prefs = std::make_unique<PreferenceStore>(dataDir);
     platform->device = std::make_unique<SystemDeviceClock>();
     platform->unbiased = std::make_unique<PersistentUnbiasedClock>(PreferenceStore(dataDir));
+#ifdef __EMSCRIPTEN__
+    platform->network = std::make_unique<BrowserReachability>();
+    platform->url = std::make_unique<BrowserUrlOpener>();
+#else
     platform->network = std::make_unique<SystemReachability>();
     platform->url = std::make_unique<DesktopUrlOpener>();
+#endif
     platform->haptics = std::make_unique<NullHaptics>();
     platform->pause = std::make_unique<PauseHook>();
     platform->CheckpointOnPause();
@@ -115,6 +121,9 @@ void Platform::SetPause(std::unique_ptr<PauseHook> service) {
 }
 
 std::filesystem::path DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return BrowserDataDir();
+#endif
     // XDG says relative values are invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
         return std::filesystem::path(xdg) / "lanefire";

@@ -76,6 +76,9 @@ std::set<std::string> SystemReachability::DefaultRouteInterfacesV6(std::string_v
 
 std::set<std::string> SystemReachability::UsableInterfaces() {
     std::set<std::string> found;
+#ifdef __EMSCRIPTEN__
+    return found; // a page sees no interfaces; the browser build asks the browser (BrowserReachability)
+#endif
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) {
         return found;

@@ -30,7 +30,7 @@ private:
 
     std::string appName;
     Service service = Service::Unchecked;
-    bool initialised = false;
+    [[maybe_unused]] bool initialised = false; // read only where libnotify is built in
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/render/Bitmap.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,7 @@ enum class HorizontalAlign { Left, Center, Right };
 
 /// A piece of text to rasterise, in output pixels.
 struct TextRequest {
-    /// A TrueType font file.
+    /// A TrueType font file: relative to the font root (the assets folder), or absolute.
     std::string fontPath;
     /// Line height of the font in pixels (default 16).
     int pixelSize = 16;
@@ -26,6 +27,13 @@ struct TextRequest {
 
     bool operator==(const TextRequest&) const = default;
 };
+
+/// Where relative font paths are found: the assets folder, set once at start-up before any text
+/// is drawn. Until set, the source tree's assets folder (tests and tools run from the tree).
+void SetFontRoot(std::filesystem::path root);
+const std::filesystem::path& FontRoot();
+/// `fontPath` under the font root when relative; as it stands when absolute.
+std::string ResolveFontPath(const std::string& fontPath);
 
 /// Rasterised text as white coverage masks, so the renderer tints them with any colour without
 /// rasterising again. The outline mask (when asked for) has the same size as the fill mask.

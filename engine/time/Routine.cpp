@@ -22,14 +22,18 @@ Routine::~Routine() {
     }
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
     auto& promise = handle.promise();
     promise.state = parent.promise().state;
     promise.continuation = parent;
     if (promise.state) {
         promise.state->leaf = handle;
     }
-    return handle;
+    promise.startingInline = true;
+    handle.resume();
+    promise.startingInline = false;
+    // Finished in its first step: the parent goes on without suspending (the leaf is the parent again).
+    return !handle.done();
 }
 
 void Routine::await_resume() const {
@@ -38,15 +42,18 @@ void Routine::await_resume() const {
     }
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     auto& promise = finished.promise();
     if (promise.continuation) {
         if (promise.state) {
             promise.state->leaf = Handle::from_address(promise.continuation.address());
         }
-        return promise.continuation;
+        // A routine that finishes in its first step returns to its parent's await_suspend, which goes
+        // on; one resumed later by the runner resumes the parent here.
+        if (!promise.startingInline) {
+            promise.continuation.resume();
+        }
     }
-    return std::noop_coroutine();
 }
 
 namespace detail {

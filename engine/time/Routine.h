@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/base/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -31,21 +32,22 @@ enum class WaitKind : std::uint8_t {
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
         RoutineState* state = nullptr;           // shared by a routine and the routines it awaits
-        std::coroutine_handle<> continuation;    // the awaiting routine, when nested
+        coro::handle<> continuation;             // the awaiting routine, when nested
+        bool startingInline = false;             // true while the awaiting routine runs its first step
         std::exception_ptr exception;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
@@ -62,7 +64,10 @@ public:
 
     // Awaiting a routine runs it as a nested step of the awaiting one.
     bool await_ready() const noexcept { return IsDone(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    // Runs the awaited routine's first step in place; the parent goes on at once when it finished.
+    // (No handle is returned for symmetric transfer: that needs tail calls, which some WebAssembly
+    // runtimes lack.)
+    bool await_suspend(Handle parent) noexcept;
     void await_resume() const;
 
 private:

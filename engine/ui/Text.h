@@ -12,8 +12,9 @@ namespace engine {
 /// word wrapping at the rect's width. Rasterised once per distinct look and cached.
 class Text : public Cloneable<Text, Graphic> {
 public:
-    static constexpr const char* RegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Shipped in the assets (fonts/), found through the font root (see ResolveFontPath).
+    static constexpr const char* RegularFont = "fonts/DejaVuSans.ttf";
+    static constexpr const char* BoldFont = "fonts/DejaVuSans-Bold.ttf";
 
     Text() { raycastTarget = false; }
 

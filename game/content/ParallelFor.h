@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Task.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -11,7 +13,7 @@ namespace game {
 /// Calls `work(i)` for every i in [0, count) on up to `maxThreads` threads (the calling thread
 /// included) and returns when all calls have. Each call must touch only its own output.
 template <class Work> void ParallelFor(std::size_t count, unsigned maxThreads, Work work) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hardware = engine::HaveThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
     const std::size_t threads =
         std::min<std::size_t>({count, std::size_t(maxThreads), std::size_t(hardware)});
     std::atomic<std::size_t> next{0};
@@ -20,11 +22,14 @@ template <class Work> void ParallelFor(std::size_t count, unsigned maxThreads, W
             work(i);
         }
     };
-    std::vector<std::jthread> helpers;
+    std::vector<engine::Task> helpers;
     for (std::size_t t = 1; t < threads; ++t) {
-        helpers.emplace_back(drain);
+        helpers.emplace_back([&](engine::StopToken) { drain(); });
     }
     drain();
+    for (engine::Task& helper : helpers) {
+        helper.Join();
+    }
 }
 
 } // namespace game

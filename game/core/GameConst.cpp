@@ -1,5 +1,7 @@
 #include "game/core/GameConst.h"
 
+#include "engine/base/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -37,9 +39,7 @@ std::string GameConst::FormatTexts(std::string_view format, std::span<const std:
 }
 
 std::string GameConst::ArgText(double value) {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string();
+    return engine::ShortestText(value);
 }
 
 std::string GameConst::FormatTimeSpan(std::int64_t totalSeconds) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ratio>
 
 namespace game {
 namespace {
@@ -69,12 +70,15 @@ std::int64_t DateTime::UtcTicks() const {
 }
 
 system_clock::time_point DateTime::ToTimePoint() const {
-    // The system clock counts nanoseconds in 64 bits, about 1678 to 2262; beyond that it saturates.
+    // A clock finer than a tick (nanoseconds in 64 bits: about 1678 to 2262) saturates at its own range;
+    // a coarser one (microseconds) holds every tick count.
     using Limits = std::numeric_limits<system_clock::rep>;
-    constexpr auto perTick =
-        Ticks::period::num * system_clock::period::den / (Ticks::period::den * system_clock::period::num);
-    std::int64_t sinceEpoch = std::clamp<std::int64_t>(UtcTicks() - unixEpochTicks, Limits::min() / perTick,
-                                                       Limits::max() / perTick);
+    using UnitInTicks = std::ratio_divide<system_clock::period, Ticks::period>;
+    constexpr bool finer = UnitInTicks::num < UnitInTicks::den;
+    constexpr std::int64_t unitsPerTick = finer ? UnitInTicks::den / UnitInTicks::num : 1;
+    constexpr std::int64_t lowest = finer ? Limits::min() / unitsPerTick : std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = finer ? Limits::max() / unitsPerTick : std::numeric_limits<std::int64_t>::max();
+    std::int64_t sinceEpoch = std::clamp<std::int64_t>(UtcTicks() - unixEpochTicks, lowest, highest);
     return system_clock::time_point(duration_cast<system_clock::duration>(Ticks(sinceEpoch)));
 }
 

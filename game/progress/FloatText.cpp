@@ -1,6 +1,7 @@
 #include "game/progress/FloatText.h"
 
-#include <charconv>
+#include "engine/base/NumberText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -12,10 +13,7 @@ std::string FormatFloat(float value) {
     } else if (std::isinf(value)) {
         value = std::copysign(std::numeric_limits<float>::max(), value);
     }
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error; // 32 characters hold any float's shortest form
-    std::string text(buffer, end);
+    std::string text = engine::ShortestText(value);
     if (text.find('.') == std::string::npos) {
         // The point goes into the mantissa, before any exponent: "1e-07" → "1.0e-07".
         size_t exponent = text.find('e');

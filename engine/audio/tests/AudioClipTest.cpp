@@ -33,7 +33,7 @@ AudioDataLoadState PollUntilSettled(const AudioClip& clip) {
 TEST(AudioClip, DeferredLoadRunsOnAWorkerAndReachesLoaded) {
     const auto mainThread = std::this_thread::get_id();
     std::thread::id loaderThread;
-    auto clip = AudioClip::Deferred("song", [&](Pcm16& out, std::stop_token) {
+    auto clip = AudioClip::Deferred("song", [&](Pcm16& out, engine::StopToken) {
         loaderThread = std::this_thread::get_id();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         out.channels = 2;
@@ -57,7 +57,7 @@ TEST(AudioClip, DeferredLoadRunsOnAWorkerAndReachesLoaded) {
 
 TEST(AudioClip, FailedLoadIsReportedOnceAndCanBeRetried) {
     int attempts = 0;
-    auto clip = AudioClip::Deferred("broken", [&](Pcm16& out, std::stop_token) {
+    auto clip = AudioClip::Deferred("broken", [&](Pcm16& out, engine::StopToken) {
         out.channels = 1;
         out.samples.assign(10, 0);
         return ++attempts == 1 ? std::string("songs/x.json: tempo must be a number") : std::string();
@@ -76,7 +76,7 @@ TEST(AudioClip, FailedLoadIsReportedOnceAndCanBeRetried) {
 TEST(AudioClip, DestroyingAClipWhileItLoadsStopsTheLoader) {
     bool sawStop = false;
     {
-        auto clip = AudioClip::Deferred("slow", [&](Pcm16&, std::stop_token stop) {
+        auto clip = AudioClip::Deferred("slow", [&](Pcm16&, engine::StopToken stop) {
             while (!stop.stop_requested()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -92,7 +92,7 @@ TEST(AudioClip, AwaitedLoadsAreReadyAtTheFirstLookAndStillRunOnAWorker) {
     const auto mainThread = std::this_thread::get_id();
     std::thread::id loaderThread;
     std::atomic<bool> release{false};
-    auto slowSong = [&](Pcm16& out, std::stop_token) {
+    auto slowSong = [&](Pcm16& out, engine::StopToken) {
         loaderThread = std::this_thread::get_id();
         while (!release) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

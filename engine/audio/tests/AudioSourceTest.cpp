@@ -171,7 +171,7 @@ TEST_F(MixerFixture, StoppedSourceIsSilentAndPlaysAgainFromWhereItWasSet) {
 }
 
 TEST_F(MixerFixture, UnloadedClipPlaysSilenceAtPositionZero) {
-    auto clip = AudioClip::Deferred("later", [](Pcm16& out, std::stop_token) {
+    auto clip = AudioClip::Deferred("later", [](Pcm16& out, engine::StopToken) {
         out.channels = 1;
         out.samples.assign(1000, 16384);
         return std::string();

@@ -39,6 +39,21 @@ Routine Outer(std::vector<int>& log) {
     log.push_back(4);
 }
 
+Routine Quick(std::vector<int>& log, int mark) {
+    log.push_back(mark);
+    co_return;
+}
+
+// Three levels: an inner routine that finishes at once, then one that waits, inside one that waits.
+Routine Deep(std::vector<int>& log) {
+    co_await Quick(log, 1);
+    co_await Quick(log, 2);
+    co_await Outer(log);
+    co_await Quick(log, 5);
+    co_await NextFrame{};
+    log.push_back(6);
+}
+
 } // namespace
 
 TEST(Routines, RunAtOnceToFirstWaitThenOncePerFrame) {
@@ -141,6 +156,25 @@ TEST(Routines, AwaitingARoutineNestsIt) {
         world.Step(frame);
     }
     EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(Routines, NestedRoutinesThatFinishAtOnceAndLaterResumeTheirParentsInOrder) {
+    World world;
+    auto& host = world.CreateObject("H").AddComponent<Host>();
+    std::vector<int> log;
+    host.StartRoutine(Deep(log));
+    // The two quick ones and Outer's first step ran at once; Inner waits 0.1 s.
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 1, 2}));
+    int steps = 0;
+    while (log.size() == 4 && steps < 60) {
+        world.Step(frame);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 6); // 0.1 s at 60 Hz
+    // In that step Inner ended, which resumed Outer, which ended and resumed Deep up to its wait.
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 1, 2, 3, 4, 5}));
+    world.Step(frame);
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 1, 2, 3, 4, 5, 6}));
 }
 
 TEST(Routines, InactiveObjectRefusesToStartOne) {

@@ -83,10 +83,10 @@ void GameServices::OnDestroy() {
 
 void GameServices::InitCloud() {
     cloudReady = false;
-    if (dependencyCheck.joinable()) {
+    if (dependencyCheck.Joinable()) {
         return;
     }
-    dependencyCheck = std::thread([this, analyticsDir = dataDir / "analytics"] {
+    dependencyCheck = engine::Task([this, analyticsDir = dataDir / "analytics"](engine::StopToken) {
         const std::string status = CheckDependencies(analyticsDir);
         if (!status.empty()) {
             cloudReady = false;
@@ -173,8 +173,8 @@ void GameServices::Shutdown() {
         engine::Platform::Get().Pause().Remove(pauseListener);
     }
     pauseListener = 0;
-    if (dependencyCheck.joinable()) {
-        dependencyCheck.join();
+    if (dependencyCheck.Joinable()) {
+        dependencyCheck.Join();
     }
     remote.reset();
     mainThread.Clear();

@@ -4,6 +4,7 @@
 #include "game/services/cloud/MainThreadQueue.h"
 #include "game/services/cloud/RemoteConfig.h"
 
+#include "engine/base/Task.h"
 #include "engine/time/Routine.h"
 
 #include <atomic>
@@ -58,7 +59,7 @@ private:
     std::atomic<bool> cloudReady{false};
     bool cloudInited = false;
     int pauseListener = 0;
-    std::thread dependencyCheck;
+    engine::Task dependencyCheck;
 };
 
 } // namespace game

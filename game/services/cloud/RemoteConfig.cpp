@@ -37,8 +37,8 @@ RemoteConfig::RemoteConfig(engine::PreferenceStore& prefs_, const engine::Device
 RemoteConfig::~RemoteConfig() {
     abandon = true;
     lifetime.reset();
-    if (worker.joinable()) {
-        worker.join();
+    if (worker.Joinable()) {
+        worker.Join();
     }
 }
 
@@ -85,11 +85,11 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::functio
         });
         return;
     }
-    if (worker.joinable()) {
-        worker.join();
+    if (worker.Joinable()) {
+        worker.Join();
     }
     lastStatus = LastFetchStatus::Pending;
-    worker = std::thread([this, alive, done = std::move(done)] {
+    worker = engine::Task([this, alive, done = std::move(done)](engine::StopToken) {
         FetchResult result;
         if (url.empty()) {
             result.error = "no remote configuration address is set";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Task.h"
 #include "engine/platform/Clocks.h"
 #include "engine/platform/PreferenceStore.h"
 
@@ -101,7 +102,7 @@ private:
     // Completions dispatched to the frame thread check it, so none runs after destruction.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
     std::atomic<bool> abandon{false};
-    std::thread worker;
+    engine::Task worker;
 };
 
 /// `when` as ISO 8601 UTC text ("2026-06-15T12:00:00Z").

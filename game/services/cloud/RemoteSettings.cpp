@@ -6,6 +6,7 @@
 #include "game/services/cloud/RemoteConfig.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -79,11 +80,8 @@ std::string Text(const RemoteSetting& s, double v) {
         return v != 0 ? "true" : "false";
     case RemoteType::Int:
         return std::to_string(AsInt(v));
-    case RemoteType::Float: {
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, AsFloat(v)).ptr;
-        return std::string(text, end);
-    }
+    case RemoteType::Float:
+        return engine::ShortestText(AsFloat(v));
     }
     return {};
 }

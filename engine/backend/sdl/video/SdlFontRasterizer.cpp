@@ -29,7 +29,7 @@ TTF_Font* SdlFontRasterizer::Font(const std::string& path, int size, int outline
     if (auto it = fonts.find(key); it != fonts.end()) {
         return it->second;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* font = TTF_OpenFont(ResolveFontPath(path).c_str(), size);
     if (!font) {
         if (reported.insert(path).second) {
             Log::Error("text: cannot open font '" + path + "': " + TTF_GetError());

@@ -83,13 +83,14 @@ void SdlVideo::Relayout() {
         rasterDevice->SetScale(1);
         return;
     }
-    // With a target texture set, SDL reports the texture's size as the output's: ask the window.
-    SDL_SetRenderTarget(renderer, nullptr);
     int w = 0;
     int h = 0;
+    // The output's size, not the frame target's: with a target set SDL reports the target's size,
+    // and a relayout after a resize would keep the old picture size.
+    SDL_SetRenderTarget(renderer, nullptr);
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    outputWidth = w;
-    outputHeight = h;
+    outputWidth = std::max(w, 1);
+    outputHeight = std::max(h, 1);
     layout = Letterbox::Fit(static_cast<float>(w), static_cast<float>(h), DesignWidth, DesignHeight);
     const int tw = std::max(static_cast<int>(layout.viewport.width), 1);
     const int th = std::max(static_cast<int>(layout.viewport.height), 1);
@@ -148,6 +149,9 @@ void SdlVideo::Present() {
 }
 
 void SdlVideo::Pace() {
+#ifdef __EMSCRIPTEN__
+    return; // the browser's animation frames pace the loop; waiting here would block the page
+#endif
     // Vsync paces by itself at 60 Hz; without it (or on a faster display) sleep to 60 frames a second.
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     const std::uint64_t frame = freq / 60;

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Builds the game for browsers (phones) into build/web/: index.html, lanefire.js, lanefire.wasm,
+# lanefire.data (the packed assets), the manifest, the icons and the service worker.
+#
+#   scripts/web.sh            set up, build the libraries once (cached), build build/web/
+#   scripts/web.sh --serve    the same, then serve build/web on http://127.0.0.1:8080/
+#   scripts/web.sh --port N   serve on another port (with --serve)
+#   scripts/web.sh --deps     only set up and build the libraries
+#
+# Everything comes from Debian: its emscripten, and SDL2, SDL2_ttf, SDL2_image, freetype, zlib,
+# fmt and nlohmann-json from Debian's own source packages (apt-get source), compiled with
+# emcmake/emconfigure into build/web-deps/ (kept between runs; delete it to rebuild them).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+deps="$root/build/web-deps"
+prefix="$deps/prefix"
+serve=0
+port=8080
+deps_only=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=1 ;;
+    --port) port="${2:?--port needs a number}"; shift ;;
+    --deps) deps_only=1 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    *) echo "web.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+case "$port" in ''|*[!0-9]*) echo "web.sh: --port wants a number, not '$port'" >&2; exit 2 ;; esac
+
+jobs="${LANEFIRE_JOBS:-6}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+# --- Debian packages -------------------------------------------------------------------------
+"$root/scripts/setup.sh" --web
+
+# The optimizer's JavaScript passes need acorn, which Debian keeps here.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+# Emscripten's own cache is read-only in Debian's package; the libraries it generates go here.
+export EM_CACHE="$deps/em-cache"
+if [ ! -d "$EM_CACHE" ]; then
+  mkdir -p "$deps"
+  cp -r /usr/share/emscripten/cache "$EM_CACHE"
+fi
+
+# --- Source packages -------------------------------------------------------------------------
+# apt-get source needs deb-src lines: the same archive and suites as the binary ones.
+ensure_deb_src() {
+  local list=/etc/apt/sources.list.d/lanefire-deb-src.sources
+  if [ -f "$list" ] || [ -f "${list%.sources}.list" ]; then return; fi
+  echo "web.sh: adding Debian source lines ($list)"
+  local sources=/etc/apt/sources.list.d/debian.sources
+  # The main archive's stanzas again with Types: deb-src (the security archive's mirror may not
+  # carry sources; the suite's own versions build the same libraries).
+  if [ -f "$sources" ]; then
+    awk -v RS= -v ORS='\n\n' '!/debian-security/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$sources" |
+      "${sudo_cmd[@]}" tee "$list" >/dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list | grep -v debian-security | sed 's/^deb /deb-src /' |
+      "${sudo_cmd[@]}" tee "${list%.sources}.list" >/dev/null
+  fi
+  "${sudo_cmd[@]}" apt-get update -qq
+}
+
+# fetch <source package>: unpacks its Debian source (patches applied) under $deps/src/<package>/.
+fetch() {
+  local pkg="$1" dir="$deps/src/$1"
+  if [ -f "$dir/.unpacked" ]; then return; fi
+  ensure_deb_src
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  (cd "$dir" && apt-get source -qq "$pkg" >/dev/null)
+  touch "$dir/.unpacked"
+}
+# srcdir <source package>: the unpacked tree.
+srcdir() {
+  find "$deps/src/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+# --- Third-party libraries (cached) ----------------------------------------------------------
+# C++ libraries throw like the game does (it catches exceptions), so they are built with them.
+emflags="-O2"
+emcxxflags="-O2 -fexceptions"
+cmake_lib() { # cmake_lib <name> <source dir> [cmake options...]
+  local name="$1" src="$2"; shift 2
+  local out="$deps/build/$name"
+  emcmake cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_C_FLAGS="$emflags" -DCMAKE_CXX_FLAGS="$emcxxflags" -DBUILD_SHARED_LIBS=OFF "$@" >"$out.log" 2>&1 ||
+    { tail -n 30 "$out.log"; echo "web.sh: configuring $name failed (log: $out.log)" >&2; exit 1; }
+  cmake --build "$out" -j "$jobs" >>"$out.log" 2>&1 && cmake --install "$out" >>"$out.log" 2>&1 ||
+    { tail -n 30 "$out.log"; echo "web.sh: building $name failed (log: $out.log)" >&2; exit 1; }
+}
+
+build_lib() { # build_lib <name>: builds it unless its stamp says it is done
+  local name="$1" stamp="$deps/stamps/$1"
+  if [ -f "$stamp" ]; then return; fi
+  mkdir -p "$deps/stamps" "$deps/build" "$prefix"
+  local t0=$SECONDS
+  echo "web.sh: building $name for the web"
+  case "$name" in
+    zlib)
+      fetch zlib
+      local src; src="$(srcdir zlib)"
+      # Its CMake list wants a Windows resource file; the plain configure script is fine.
+      rm -rf "$deps/build/zlib" && cp -r "$src" "$deps/build/zlib"
+      (cd "$deps/build/zlib" && CFLAGS="$emflags" emconfigure ./configure --static --prefix="$prefix" &&
+        emmake make -j "$jobs" libz.a && emmake make install) >"$deps/build/zlib.log" 2>&1 ||
+        { tail -n 30 "$deps/build/zlib.log"; echo "web.sh: building zlib failed" >&2; exit 1; }
+      ;;
+    freetype)
+      fetch freetype
+      cmake_lib freetype "$(srcdir freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+      ;;
+    sdl2)
+      fetch libsdl2
+      cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+        -DSDL_THREADS=OFF
+      ;;
+    sdl2_ttf)
+      fetch libsdl2-ttf
+      cmake_lib sdl2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+        -DSDL2TTF_SAMPLES=OFF
+      ;;
+    sdl2_image)
+      fetch libsdl2-image
+      cmake_lib sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+        -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+        -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+        -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+        -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
+        -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+      ;;
+    fmt)
+      fetch fmtlib
+      cmake_lib fmt "$(srcdir fmtlib)" -DFMT_DOC=OFF -DFMT_TEST=OFF
+      ;;
+    json)
+      fetch nlohmann-json3
+      cmake_lib json "$(srcdir nlohmann-json3)" -DJSON_BuildTests=OFF
+      ;;
+  esac
+  touch "$stamp"
+  echo "web.sh: $name built in $((SECONDS - t0)) s"
+}
+
+for lib in zlib freetype sdl2 sdl2_ttf sdl2_image fmt json; do
+  build_lib "$lib"
+done
+if [ "$deps_only" = 1 ]; then exit 0; fi
+
+# --- The game --------------------------------------------------------------------------------
+cd "$root"
+t0=$SECONDS
+emcmake cmake --preset web -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >build/web-configure.log 2>&1 ||
+  { tail -n 40 build/web-configure.log; echo "web.sh: configuring the web build failed" >&2; exit 1; }
+cmake --build --preset web -j "$jobs"
+echo "web.sh: built build/web/ in $((SECONDS - t0)) s"
+ls -l build/web/ | awk 'NR > 1 { printf "  %-22s %10d bytes\n", $9, $5 }'
+
+if [ "$serve" = 1 ]; then
+  echo "web.sh: serving build/web on http://127.0.0.1:$port/ (Ctrl+C stops)"
+  exec python3 "$root/web/serve.py" --dir "$root/build/web" --port "$port"
+fi

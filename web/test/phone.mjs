@@ -1,0 +1,347 @@
+// Drives Debian's chromium, headless, as a phone (390x844 CSS pixels, device pixel ratio 3, touch)
+// over the DevTools protocol on a pipe, and checks the browser build the way a player meets it:
+// only touches and keys reach the game; the page's window.lanefire.state() is read (the same
+// document as the script language's dump), never written.
+//
+//   node web/test/phone.mjs --url http://127.0.0.1:PORT/ --out DIR [--chromium PATH]
+//
+// Prints one line per check ("ok ..." / "FAIL ..."), the figures, and exits non-zero on a failure.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((acc, a, i, all) => (a.startsWith("--") ? [...acc, [a.slice(2), all[i + 1]]] : acc), []));
+const base = args.url;
+const out = args.out;
+const chromium = args.chromium || "/usr/bin/chromium";
+if (!base || !out) {
+  console.error("usage: phone.mjs --url URL --out DIR [--chromium PATH]");
+  process.exit(2);
+}
+fs.mkdirSync(out, { recursive: true });
+
+const Viewport = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+const Design = { width: 540, height: 960 };
+
+// --- DevTools protocol over --remote-debugging-pipe (fd 3 in, fd 4 out, NUL-separated JSON) -----
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lanefire-chromium-"));
+const browser = spawn(chromium, [
+  "--headless=new", "--remote-debugging-pipe", `--user-data-dir=${profile}`, "--no-first-run",
+  "--no-default-browser-check", "--no-sandbox", "--disable-dev-shm-usage", "--mute-audio",
+  "--autoplay-policy=document-user-activation-required", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+  "--ignore-gpu-blocklist", "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+  `--window-size=${Viewport.width},${Viewport.height}`, "about:blank",
+], { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+let browserLog = "";
+browser.stderr.on("data", (d) => { browserLog += d; });
+const toBrowser = browser.stdio[3];
+const fromBrowser = browser.stdio[4];
+
+let nextId = 1;
+const pending = new Map();
+const listeners = [];
+let buffer = Buffer.alloc(0);
+fromBrowser.on("data", (chunk) => {
+  buffer = Buffer.concat([buffer, chunk]);
+  let end;
+  while ((end = buffer.indexOf(0)) >= 0) {
+    const message = JSON.parse(buffer.subarray(0, end).toString("utf8"));
+    buffer = buffer.subarray(end + 1);
+    if (message.id && pending.has(message.id)) {
+      const { resolve, reject, method } = pending.get(message.id);
+      pending.delete(message.id);
+      if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+      else resolve(message.result);
+    } else if (message.method) {
+      for (const l of listeners) l(message);
+    }
+  }
+});
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  const message = { id, method, params };
+  if (sessionId) message.sessionId = sessionId;
+  toBrowser.write(JSON.stringify(message) + "\0");
+  return new Promise((resolve, reject) => pending.set(id, { resolve, reject, method }));
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const results = [];
+const figures = {};
+function check(ok, what, detail = "") {
+  results.push({ ok, what });
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
+  return ok;
+}
+
+// --- One page (a tab) ----------------------------------------------------------------------
+class Page {
+  async open() {
+    const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+    this.targetId = targetId;
+    this.session = sessionId;
+    this.console = [];
+    listeners.push((m) => {
+      if (m.sessionId !== this.session) return;
+      if (m.method === "Runtime.consoleAPICalled") {
+        this.console.push(m.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
+      } else if (m.method === "Runtime.exceptionThrown") {
+        this.console.push("exception: " + (m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text));
+      }
+    });
+    await this.cmd("Runtime.enable");
+    await this.cmd("Page.enable");
+    await this.cmd("Network.enable");
+    await this.cmd("Emulation.setDeviceMetricsOverride", Viewport);
+    await this.cmd("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    return this;
+  }
+  cmd(method, params) { return send(method, params, this.session); }
+  async eval(expression) {
+    const r = await this.cmd("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+  async navigate(url) { await this.cmd("Page.navigate", { url }); }
+  async waitFor(expression, timeoutMs, what) {
+    const start = Date.now();
+    for (;;) {
+      let value;
+      try { value = await this.eval(expression); } catch { value = undefined; }
+      if (value) return value;
+      if (Date.now() - start > timeoutMs) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what || expression}`);
+      await sleep(50);
+    }
+  }
+  state() { return this.eval("window.lanefire && window.lanefire.state()"); }
+  async waitForState(test, timeoutMs, what) {
+    const start = Date.now();
+    let last = null;
+    for (;;) {
+      last = await this.state().catch(() => null);
+      if (last && test(last)) return last;
+      if (Date.now() - start > timeoutMs) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}; last screen ${last && last.screen}`);
+      await sleep(100);
+    }
+  }
+  // Design coordinates (540x960, the game's portrait picture) to the page's CSS pixels: the
+  // picture is letterboxed into the viewport, as the game draws it.
+  toPage(x, y) {
+    const scale = Math.min(Viewport.width / Design.width, Viewport.height / Design.height);
+    const ox = (Viewport.width - Design.width * scale) / 2;
+    const oy = (Viewport.height - Design.height * scale) / 2;
+    return { x: ox + x * scale, y: oy + y * scale };
+  }
+  async touch(type, points) {
+    await this.cmd("Input.dispatchTouchEvent", { type, touchPoints: points.map((p) => ({ ...p, id: 1, radiusX: 4, radiusY: 4, force: 1 })) });
+  }
+  async tap(x, y) {
+    const p = this.toPage(x, y);
+    await this.touch("touchStart", [p]);
+    await sleep(80);
+    await this.touch("touchEnd", []);
+    await sleep(120);
+  }
+  async drag(from, to, steps = 12) {
+    const a = this.toPage(...from);
+    const b = this.toPage(...to);
+    await this.touch("touchStart", [a]);
+    for (let i = 1; i <= steps; i++) {
+      await sleep(30);
+      await this.touch("touchMove", [{ x: a.x + (b.x - a.x) * i / steps, y: a.y + (b.y - a.y) * i / steps }]);
+    }
+    await sleep(200);
+    return async () => { await this.touch("touchEnd", []); };
+  }
+  async screenshot(file) {
+    const { data } = await this.cmd("Page.captureScreenshot", { format: "png" });
+    fs.writeFileSync(path.join(out, file), Buffer.from(data, "base64"));
+    return path.join(out, file);
+  }
+  async close() { await send("Target.closeTarget", { targetId: this.targetId }); }
+}
+
+async function main() {
+  await send("Target.setDiscoverTargets", { discover: false }).catch(() => {});
+  const page = await new Page().open();
+  currentPage = page;
+
+  // --- First visit: load, first frame, main screen ---
+  const t0 = Date.now();
+  await page.navigate(base);
+  const firstFrame = await page.waitFor("window.lanefire && window.lanefire.firstFrameMs", 20000, "the first frame");
+  figures.firstFrameMs = Math.round(firstFrame);
+  figures.runtimeReadyMs = Math.round(await page.eval("window.lanefire.runtimeReadyMs"));
+  const main = await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
+  figures.mainScreenMs = Date.now() - t0;
+  await sleep(1200); // let its entry animation finish for the picture
+  await page.screenshot("main.png");
+  check(main.screen === "MainScreen", "the main screen appears", `first frame ${figures.firstFrameMs} ms, main screen ${figures.mainScreenMs} ms after navigation`);
+  check(figures.firstFrameMs <= 3000, "first frame within 3 s", `${figures.firstFrameMs} ms`);
+  check(figures.mainScreenMs <= 5000, "main screen within 5 s", `${figures.mainScreenMs} ms`);
+
+  const canvas = await page.eval(`(() => { const c = document.getElementById("canvas"); const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, dpr: devicePixelRatio }; })()`);
+  check(canvas.cssW === Viewport.width && canvas.cssH === Viewport.height && canvas.w === Viewport.width * 3 && canvas.h === Viewport.height * 3,
+        "the canvas fills the viewport at the device pixel ratio", JSON.stringify(canvas));
+
+  // --- Sound: suspended until the first touch, running after it ---
+  const audioBefore = await page.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+
+  // --- By touch only: PLAY -> FREE PLAY -> Tutorial -> the match ---
+  await page.tap(270, 770); // PLAY
+  await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen");
+  const audioAfter = await page.waitFor("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running' && 'running'", 3000, "the audio context to run").catch(() =>
+    page.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"));
+  check(audioAfter === "running", "the audio context runs after the first tap", `before: ${audioBefore}, after: ${audioAfter}`);
+  await sleep(600);
+  await page.tap(270, 260); // FREE PLAY
+  await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
+  await sleep(800);
+  await page.tap(446, 260); // PLAY beside the Tutorial
+  const inMatch = await page.waitForState((s) => s.screen === "PlayScreen" && s.match, 8000, "the match screen");
+  // The start popup counts down; a match runs once it is playing.
+  const running = await page.waitForState((s) => s.match && s.match.isPlaying, 15000, "the match to run").catch((e) => e);
+  check(inMatch && running && running.match && running.match.isPlaying === true, "a route of taps reaches a running match",
+        running instanceof Error ? running.message : `screen ${running.screen}, frame ${running.frame}`);
+  await page.screenshot("match.png");
+
+  // --- A drag moves the target ---
+  // The target sits on the row of lane rings near the bottom; the rest of the match moves by
+  // itself, so only that band is compared, against the same band over the same time untouched.
+  const band = [800, 880];
+  const still0 = await page.screenshot("still-0.png");
+  await sleep(560);
+  const still1 = await page.screenshot("still-1.png");
+  await page.eval(`window.__seen = {}; ["touchstart","touchmove","touchend"].forEach(t => document.getElementById("canvas").addEventListener(t, () => { window.__seen[t] = (window.__seen[t] || 0) + 1; }, { passive: true })); 1`);
+  const before = await page.screenshot("drag-before.png");
+  const release = await page.drag([270, 840], [430, 840]);
+  const after = await page.screenshot("drag-after.png");
+  await release();
+  const seen = await page.eval("window.__seen");
+  figures.dragBandChange = bandChange(before, after, page, band);
+  figures.stillBandChange = bandChange(still0, still1, page, band);
+  check(figures.dragBandChange > 0.01 && figures.dragBandChange > 3 * figures.stillBandChange, "a drag moves the target",
+        `the target's band changed ${(100 * figures.dragBandChange).toFixed(2)}% of its pixels, untouched ${(100 * figures.stillBandChange).toFixed(2)}%; canvas saw ${JSON.stringify(seen)}`);
+
+  // --- A save survives a reload ---
+  const saveBefore = (await page.state()).save;
+  await sleep(500);
+  await page.navigate(base);
+  await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen after reload");
+  const saveAfter = (await page.state()).save;
+  const parse = (s) => { try { return JSON.parse(s); } catch { return null; } };
+  const a = parse(saveBefore), b = parse(saveAfter);
+  // Every start counts itself in the comeback reminder's index, so a page that got its saves back
+  // shows the count before the reload plus one; a page that lost them would start again at 1.
+  const launches = (d) => d && d.AndroidPNIndexes ? d.AndroidPNIndexes.REMIND_COMEBACK : undefined;
+  const rest = (d) => JSON.stringify({ ...d, AndroidPNIndexes: undefined });
+  const same = a && b && rest(a) === rest(b);
+  check(same && launches(b) === launches(a) + 1, "the save survives a reload",
+        a && b ? `${saveAfter.length} bytes back, starts counted ${launches(a)} -> ${launches(b)}, other fields ${same ? "equal" : "differ"}` : "no save document");
+
+  // --- Offline on the second load ---
+  const controlled = await page.waitFor("navigator.serviceWorker && navigator.serviceWorker.controller !== null", 10000, "the service worker").catch(() => false);
+  await page.cmd("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await page.navigate(base);
+  const offline = await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen offline").catch((e) => e);
+  check(controlled && !(offline instanceof Error), "the page works offline on the second load",
+        offline instanceof Error ? offline.message : "main screen drawn with the network off");
+  await page.cmd("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+  // --- The script language on the web ---
+  await page.navigate(base + "?script=tests/smoke.txt");
+  await page.waitFor("window.lanefire && window.lanefire.scriptDone", 60000, "the script");
+  const exit = await page.eval("window.lanefire.exitCode");
+  const printed = await page.eval("window.lanefire.log.join('\\n')");
+  fs.writeFileSync(path.join(out, "script-output.txt"), printed + "\n");
+  // `dump -` prints the document over several lines, from a line "{" to a line "}".
+  const lines = printed.split("\n");
+  const first = lines.indexOf("{"), last = lines.indexOf("}", first);
+  let dumped = null;
+  try { dumped = JSON.parse(lines.slice(first, last + 1).join("\n")); } catch { dumped = null; }
+  check(exit === 0 && dumped && dumped.screen === "MainScreen", "?script= runs the script language and prints its dump",
+        `exit ${exit}, dump screen ${dumped && dumped.screen}`);
+
+  await page.close();
+}
+
+// The share of pixels that differ (by more than a little, any channel) between two screenshots,
+// in the rows of the design-space band [y0, y1).
+function bandChange(fileA, fileB, page, [y0, y1]) {
+  const a = decodePng(fileA), b = decodePng(fileB);
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  const top = Math.round(page.toPage(0, y0).y * Viewport.deviceScaleFactor);
+  const bottom = Math.round(page.toPage(0, y1).y * Viewport.deviceScaleFactor);
+  let differ = 0, total = 0;
+  for (let y = Math.max(0, top); y < Math.min(a.height, bottom); y++) {
+    for (let x = 0; x < a.width; x++) {
+      const i = (y * a.width + x) * a.channels;
+      let d = 0;
+      for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(a.pixels[i + c] - b.pixels[i + c]));
+      if (d > 24) differ++;
+      total++;
+    }
+  }
+  return total ? differ / total : 0;
+}
+
+// A PNG's pixels (8-bit RGB or RGBA, not interlaced: what the browser's screenshots are).
+function decodePng(file) {
+  const data = fs.readFileSync(file);
+  let at = 8, width = 0, height = 0, channels = 4;
+  const parts = [];
+  while (at < data.length) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString("ascii", at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") parts.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(parts));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const src = y * (stride + 1) + 1;
+    for (let x = 0; x < stride; x++) {
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = y > 0 && x >= channels ? pixels[(y - 1) * stride + x - channels] : 0;
+      let v = raw[src + x];
+      if (filter === 1) v += left;
+      else if (filter === 2) v += up;
+      else if (filter === 3) v += (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        v += pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * stride + x] = v & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+import zlib from "node:zlib";
+
+let currentPage = null;
+const watchdog = setTimeout(() => { console.error("FAIL the test took longer than 240 s"); finish(1); }, 240000);
+function finish(code) {
+  clearTimeout(watchdog);
+  console.log("figures " + JSON.stringify(figures));
+  if (currentPage) fs.writeFileSync(path.join(out, "console.txt"), currentPage.console.join("\n") + "\n");
+  try { browser.kill("SIGTERM"); } catch {}
+  try { fs.rmSync(profile, { recursive: true, force: true }); } catch {}
+  process.exit(code);
+}
+main().then(() => finish(results.every((r) => r.ok) ? 0 : 1)).catch((e) => {
+  console.log(`FAIL ${e.message}`);
+  if (browserLog) fs.writeFileSync(path.join(out, "chromium.log"), browserLog);
+  finish(1);
+});
