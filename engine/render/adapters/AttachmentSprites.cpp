@@ -199,8 +199,23 @@ std::size_t AttachmentSpriteCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const SkeletonData>& data, int attachment,
-                                                   const AttachmentSpriteSize& size) {
+const AttachmentSpriteCache::Entry& AttachmentSpriteCache::Make(const std::shared_ptr<const SkeletonData>& data,
+                                                                 const Key& key) {
+    Entry entry;
+    entry.owner = data;
+    entry.cached = RasterizeAttachment(data->attachments[std::size_t(key.attachment)], key.size, entry.sprite);
+    if (entry.cached) {
+        texels += std::size_t(entry.sprite.bitmap->width) * std::size_t(entry.sprite.bitmap->height);
+    }
+    const Entry& stored = entries.emplace(key, std::move(entry)).first->second;
+    if (stored.cached) {
+        made.push_back(&stored.sprite); // node-based map: the address stays
+    }
+    return stored;
+}
+
+const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const SkeletonData>& data, int slot,
+                                                   int attachment, const Skin* skin, const AttachmentSpriteSize& size) {
     if (!data || attachment < 0 || std::size_t(attachment) >= data->attachments.size()) {
         return nullptr;
     }
@@ -211,26 +226,44 @@ const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const S
         DropExpired();
         it = entries.end();
     }
-    if (it == entries.end()) {
-        Pending& slot = pending[KeyHash()(key) % pending.size()];
-        if (!(slot.key == key) || slot.last + 1 < frame) {
-            slot = {key, frame, frame};
-        }
-        slot.last = frame;
-        if (slot.last - slot.first + 1 < StableFrames) {
-            return nullptr;
-        }
-        slot = {};
-        DropExpired();
-        Entry entry;
-        entry.owner = data;
-        entry.cached = RasterizeAttachment(data->attachments[std::size_t(attachment)], size, entry.sprite);
-        if (entry.cached) {
-            texels += std::size_t(entry.sprite.bitmap->width) * std::size_t(entry.sprite.bitmap->height);
-        }
-        it = entries.emplace(key, std::move(entry)).first;
+    if (it != entries.end()) {
+        return it->second.cached ? &it->second.sprite : nullptr;
     }
-    return it->second.cached ? &it->second.sprite : nullptr;
+    Pending& wait = pending[KeyHash()(key) % pending.size()];
+    if (!(wait.key == key) || wait.last + 1 < frame) {
+        wait = {key, frame, frame};
+    }
+    wait.last = frame;
+    if (wait.last - wait.first + 1 < StableFrames) {
+        return nullptr;
+    }
+    wait = {};
+    DropExpired();
+    const Entry& entry = Make(data, key);
+    for (const Skin* s : {skin, data->skins.empty() ? nullptr : &data->DefaultSkin()}) {
+        if (!s) {
+            continue;
+        }
+        for (const auto& [packed, other] : s->entries) {
+            const Key alternate{data.get(), other, size};
+            if (int(packed >> 32) == slot && other >= 0 && std::size_t(other) < data->attachments.size() &&
+                !entries.contains(alternate)) {
+                Make(data, alternate);
+            }
+        }
+    }
+    return entry.cached ? &entry.sprite : nullptr;
+}
+
+std::span<const AttachmentSprite* const> AttachmentSpriteCache::TakeMade() {
+    if (madeTaken >= made.size()) {
+        made.clear();
+        madeTaken = 0;
+        return {};
+    }
+    const std::span<const AttachmentSprite* const> out(made.data() + madeTaken, made.size() - madeTaken);
+    madeTaken = made.size();
+    return out;
 }
 
 void AttachmentSpriteCache::DropExpired() {
@@ -248,6 +281,8 @@ void AttachmentSpriteCache::DropExpired() {
 
 void AttachmentSpriteCache::Clear() {
     entries.clear();
+    made.clear();
+    madeTaken = 0;
     std::fill(pending.begin(), pending.end(), Pending{});
     texels = 0;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -49,10 +50,15 @@ struct AttachmentSpriteSize {
 /// gone are dropped the next time one is made.
 class AttachmentSpriteCache {
 public:
-    /// The sprite, made now if it is due; null when it is not made yet or the attachment is too
-    /// big to cache at this size (draw its triangles instead).
-    const AttachmentSprite* Get(const std::shared_ptr<const SkeletonData>& data, int attachment,
-                                const AttachmentSpriteSize& size);
+    /// The sprite of `attachment` (shown on `slot` with `skin`), made now if it is due; null when
+    /// it is not made yet or the attachment is too big to cache at this size (draw its triangles
+    /// instead). When it is made, the sprites of every other attachment the skin (and the default
+    /// skin) can show on that slot are made at the same size too: an animation that swaps them
+    /// (a mouth, blinking eyes) then finds them ready.
+    const AttachmentSprite* Get(const std::shared_ptr<const SkeletonData>& data, int slot, int attachment,
+                                const Skin* skin, const AttachmentSpriteSize& size);
+    /// The sprites made since the last call (to upload them before they are drawn).
+    std::span<const AttachmentSprite* const> TakeMade();
     std::size_t Size() const { return entries.size(); }
     /// Texels held by every sprite.
     std::size_t Texels() const { return texels; }
@@ -84,6 +90,7 @@ private:
         bool cached = false; // false: too big, drawn as triangles
     };
     void DropExpired();
+    const Entry& Make(const std::shared_ptr<const SkeletonData>& data, const Key& key);
 
     std::unordered_map<Key, Entry, KeyHash> entries;
     // Sizes asked for that have no sprite yet, by hash slot (a newer one takes the slot): fixed,
@@ -94,6 +101,8 @@ private:
         std::uint64_t last = 0;
     };
     std::uint64_t frame = 0;
+    std::vector<const AttachmentSprite*> made;
+    std::size_t madeTaken = 0;
     std::vector<Pending> pending = std::vector<Pending>(2048);
     std::size_t texels = 0;
 };

@@ -185,7 +185,13 @@ bool DrawSkeletonMesh([[maybe_unused]] const Component& component, [[maybe_unuse
         if (drawMode == SkeletonDrawMode::Sprites &&
             AttachmentSpriteSize::For(std::hypot(m.a, m.b) * pixels, std::hypot(m.c, m.d) * pixels,
                                       view->feather, boneScale, size)) {
-            sprite = sprites.Get(skeleton.SharedData(), int(attachment - data->attachments.data()), size);
+            sprite = sprites.Get(skeleton.SharedData(), int(s), int(attachment - data->attachments.data()),
+                                 skeleton.GetSkin(), size);
+            // Sprites made just now go to the device at once, those of the slot's other
+            // attachments too, so a later swap draws without uploading anything.
+            for (const AttachmentSprite* made : sprites.TakeMade()) {
+                painter.Texture(made->bitmap);
+            }
         }
         if (!sprite) {
             AddAttachmentTriangles(*attachment, w, toScreen, view->feather, tint, painter);

@@ -161,14 +161,14 @@ TEST(AttachmentSprites, MadeOnlyOnceTheSizeHolds) {
     for (int frame = 0; frame < 30; ++frame) {
         cache.NextFrame();
         ASSERT_TRUE(AttachmentSpriteSize::For(1 + 0.3f * float(frame), 1, 1, 1, size));
-        EXPECT_EQ(cache.Get(shared, 0, size), nullptr);
+        EXPECT_EQ(cache.Get(shared, 0, 0, nullptr, size), nullptr);
     }
     EXPECT_EQ(cache.Size(), 0u);
     // One that holds gets it after StableFrames frames, and keeps it.
     ASSERT_TRUE(AttachmentSpriteSize::For(2, 2, 1, 1, size));
     for (int frame = 1; frame <= AttachmentSpriteCache::StableFrames + 2; ++frame) {
         cache.NextFrame();
-        const AttachmentSprite* sprite = cache.Get(shared, 0, size);
+        const AttachmentSprite* sprite = cache.Get(shared, 0, 0, nullptr, size);
         EXPECT_EQ(sprite != nullptr, frame >= AttachmentSpriteCache::StableFrames) << frame;
     }
     EXPECT_EQ(cache.Size(), 1u);
@@ -180,7 +180,7 @@ TEST(AttachmentSprites, MadeOnlyOnceTheSizeHolds) {
     std::shared_ptr<const SkeletonData> other = otherData;
     for (int frame = 1; frame <= AttachmentSpriteCache::StableFrames; ++frame) {
         cache.NextFrame();
-        cache.Get(other, 0, size);
+        cache.Get(other, 0, 0, nullptr, size);
     }
     EXPECT_EQ(cache.Size(), 1u); // the new one only
 }
