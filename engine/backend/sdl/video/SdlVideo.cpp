@@ -9,7 +9,25 @@
 
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
+namespace {
+
+/// A software GL driver (Mesa's, as under Xvfb) takes a buffer the size of the frame on every
+/// swap and frees it again; glibc maps blocks that big straight from the system and unmaps them
+/// on free, so every frame faulted in megabytes of fresh zeroed pages. Served from the heap and
+/// kept there, the same block comes back each frame.
+void KeepFrameSizedBlocks() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
+} // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::string& error) {
     std::unique_ptr<SdlVideo> video(new SdlVideo());
@@ -23,6 +41,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
         video->device = std::move(raster);
         video->layout = Letterbox::Fit(DesignWidth, DesignHeight, DesignWidth, DesignHeight);
     } else {
+        KeepFrameSizedBlocks();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start SDL video: ") + SDL_GetError();
             return nullptr;
