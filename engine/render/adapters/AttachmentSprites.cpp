@@ -255,6 +255,12 @@ const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const S
     return entry.cached ? &entry.sprite : nullptr;
 }
 
+const AttachmentSprite* AttachmentSpriteCache::Find(const SkeletonData* data, int attachment,
+                                                    const AttachmentSpriteSize& size) const {
+    const auto it = entries.find(Key{data, attachment, size});
+    return it != entries.end() && it->second.cached && !it->second.owner.expired() ? &it->second.sprite : nullptr;
+}
+
 std::span<const AttachmentSprite* const> AttachmentSpriteCache::TakeMade() {
     if (madeTaken >= made.size()) {
         made.clear();

@@ -57,6 +57,8 @@ public:
     /// (a mouth, blinking eyes) then finds them ready.
     const AttachmentSprite* Get(const std::shared_ptr<const SkeletonData>& data, int slot, int attachment,
                                 const Skin* skin, const AttachmentSpriteSize& size);
+    /// The sprite if it is made already; never makes one.
+    const AttachmentSprite* Find(const SkeletonData* data, int attachment, const AttachmentSpriteSize& size) const;
     /// The sprites made since the last call (to upload them before they are drawn).
     std::span<const AttachmentSprite* const> TakeMade();
     std::size_t Size() const { return entries.size(); }

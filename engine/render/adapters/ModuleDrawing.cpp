@@ -178,19 +178,37 @@ bool DrawSkeletonMesh([[maybe_unused]] const Component& component, [[maybe_unuse
         const Affine2 bone{w.a, w.c, w.b, w.d, w.worldX, w.worldY};
         const Affine2 m = bone.Then(toScreen);
         const AttachmentSprite* sprite = nullptr;
-        AttachmentSpriteSize size;
-        // The fringe is `feather` skeleton units, so it comes from the sprite's own texels per
-        // unit over the bone's scale: a view that grows or shrinks keeps using its sprites.
-        const float boneScale = std::sqrt(std::abs(w.a * w.d - w.b * w.c));
-        if (drawMode == SkeletonDrawMode::Sprites &&
-            AttachmentSpriteSize::For(std::hypot(m.a, m.b) * pixels, std::hypot(m.c, m.d) * pixels,
-                                      view->feather, boneScale, size)) {
-            sprite = sprites.Get(skeleton.SharedData(), int(s), int(attachment - data->attachments.data()),
-                                 skeleton.GetSkin(), size);
-            // Sprites made just now go to the device at once, those of the slot's other
-            // attachments too, so a later swap draws without uploading anything.
-            for (const AttachmentSprite* made : sprites.TakeMade()) {
-                painter.Texture(made->bitmap);
+        if (drawMode == SkeletonDrawMode::Sprites) {
+            // The fringe is `feather` skeleton units, so it comes from the sprite's own texels per
+            // unit over the bone's scale: a view that grows or shrinks keeps using its sprites.
+            const float boneScale = std::sqrt(std::abs(w.a * w.d - w.b * w.c));
+            const float unitsX = std::hypot(m.a, m.b) * pixels;
+            const float unitsY = std::hypot(m.c, m.d) * pixels;
+            const int index = int(attachment - data->attachments.data());
+            AttachmentSpriteSize size;
+            if (AttachmentSpriteSize::For(unitsX, unitsY, view->feather, boneScale, size)) {
+                sprite = sprites.Find(data, index, size);
+                // A size a step away that is made already serves (shrunk or grown by at most one
+                // step) rather than a new sprite for a view that scales a little: one that
+                // breathes or bounces on the beat settles on the sprites it has.
+                constexpr float step = 1.189207f; // 2^(1/4)
+                for (const float kx : {1.0f, step, 1 / step}) {
+                    for (const float ky : {1.0f, step, 1 / step}) {
+                        AttachmentSpriteSize near;
+                        if (!sprite && (kx != 1 || ky != 1) &&
+                            AttachmentSpriteSize::For(unitsX * kx, unitsY * ky, view->feather, boneScale, near)) {
+                            sprite = sprites.Find(data, index, near);
+                        }
+                    }
+                }
+                if (!sprite) {
+                    sprite = sprites.Get(skeleton.SharedData(), int(s), index, skeleton.GetSkin(), size);
+                    // Sprites made just now go to the device at once, those of the slot's other
+                    // attachments too, so a later swap draws without uploading anything.
+                    for (const AttachmentSprite* made : sprites.TakeMade()) {
+                        painter.Texture(made->bitmap);
+                    }
+                }
             }
         }
         if (!sprite) {
