@@ -70,10 +70,11 @@ private:
     bool headless = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* target = nullptr; // windowed target, the size of the viewport
+    SDL_Texture* target = nullptr; // windowed target (streamed: the texture), the size of the viewport
     std::unique_ptr<RenderDevice> device;
     SdlRenderDevice* gpuDevice = nullptr;         // windowed: the device, over `renderer`
-    SoftwareRasterDevice* rasterDevice = nullptr; // headless: the device, holding the frame
+    SoftwareRasterDevice* rasterDevice = nullptr; // headless or streamed: the device, holding the frame
+    bool streamed = false; // windowed, frames drawn by rasterDevice and copied into `target`
     std::unique_ptr<SdlFontRasterizer> fonts;
     Letterbox layout;
     bool vsync = false;
