@@ -31,7 +31,9 @@ struct SdlVideoOptions {
 
 /// The picture side of the SDL backend: a resizable, high-DPI window (or an offscreen frame)
 /// that shows the 540×960 design space scaled to fit and letterboxed. Frames are drawn into a
-/// target of the design space's size on screen, so a screenshot can be taken at any time.
+/// target of the design space's size on screen, so a screenshot can be taken at any time. When the
+/// renderer itself draws in software (SDL's, or GL from Mesa's llvmpipe), frames are drawn by the
+/// engine's rasterizer instead and streamed into that texture, so the driver draws one quad.
 class SdlVideo {
 public:
     /// Opens the output; null with `error` set when it cannot.
