@@ -9,6 +9,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RumbleHaptics.h"
+#include "engine/render/adapters/ModuleDrawing.h"
 
 #include <vector>
 
@@ -77,6 +78,12 @@ private:
 } // namespace
 
 std::unique_ptr<engine::Backend> CreateBackend(const engine::LaunchOptions& options) {
+    if (options.headless) {
+        // Headless runs draw only the frames a screenshot reads. A skeleton's attachment sprite is
+        // made once its size has held for some drawn frames, so with sprites a picture would depend
+        // on which frames were drawn before it; exact triangles make each picture the state's alone.
+        engine::SetSkeletonDrawMode(engine::SkeletonDrawMode::Triangles);
+    }
     engine::SdlVideoOptions video;
     video.headless = options.headless;
     std::string error;

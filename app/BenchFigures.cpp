@@ -481,7 +481,39 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
 nlohmann::ordered_json MeasureStartup(const engine::LaunchOptions& options) {
     const Clock::time_point launched = Clock::now();
     GameRun run(options);
-    return RunToMainScreen(*run.app, options.headless ? "startup_headless" : "startup_window", launched);
+    nlohmann::ordered_json figure =
+        RunToMainScreen(*run.app, options.headless ? "startup_headless" : "startup_window", launched);
+    if (options.headless || figure.contains("error")) {
+        return figure;
+    }
+    // The main menu in the window afterwards: frames a second (paced to 60 by vsync or a sleep)
+    // and the memory pages faulted in per frame (a frame-sized buffer taken fresh each frame shows
+    // as hundreds).
+    constexpr int menuFrames = 180;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const Clock::time_point start = Clock::now();
+    std::vector<double> times;
+    times.reserve(menuFrames);
+    for (int i = 0; i < menuFrames; ++i) {
+        const Clock::time_point t = Clock::now();
+        if (!run.app->RunFrame()) {
+            break;
+        }
+        times.push_back(MillisecondsSince(t));
+    }
+    const double wall = MillisecondsSince(start);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const Stats frame = StatsOf(times);
+    figure["menu_frames"] = times.size();
+    figure["menu_fps"] = Rounded(wall > 0 ? 1000.0 * double(times.size()) / wall : 0, 0.1);
+    figure["menu_frame_p50_ms"] = frame.p50;
+    figure["menu_frame_p99_ms"] = frame.p99;
+    figure["menu_faults_per_frame"] =
+        Rounded(times.empty() ? 0 : double(after.ru_minflt - before.ru_minflt) / double(times.size()), 0.1);
+    figure["bar_fps"] = 60;
+    return figure;
 }
 
 int RunGameBench(std::ostream& out, const engine::LaunchOptions& options) {

@@ -16,9 +16,11 @@
 
 namespace {
 
-std::atomic<std::uint64_t> allocations{0};
-std::atomic<std::uint64_t> live{0};
-std::atomic<std::uint64_t> peak{0};
+// Each on its own cache line: start-up allocates from several loader threads at once, and
+// counters sharing a line would make every allocation wait for the others.
+alignas(64) std::atomic<std::uint64_t> allocations{0};
+alignas(64) std::atomic<std::uint64_t> live{0};
+alignas(64) std::atomic<std::uint64_t> peak{0};
 
 // Call stacks are kept in a fixed table, so recording one never allocates.
 constexpr int depth = 14;
@@ -89,8 +91,8 @@ void* Allocate(std::size_t size, std::size_t alignment = 0) {
         throw std::bad_alloc();
     }
     allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::uint64_t now =
-        live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+    const std::size_t usable = malloc_usable_size(p);
+    const std::uint64_t now = live.fetch_add(usable, std::memory_order_relaxed) + usable;
     std::uint64_t seen = peak.load(std::memory_order_relaxed);
     while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
     }

@@ -3,6 +3,7 @@
 //   lanefire_bench --data-dir DIR [--assets DIR]           every figure, one JSON line each
 //   lanefire_bench --startup-only [--headless] --data-dir DIR   start-up to the main screen only
 //                                                            (without --headless: a real window)
+//   lanefire_bench --match-only --data-dir DIR              the match figures only
 #include "app/BenchFigures.h"
 
 #include "engine/app/CommandLine.h"
@@ -15,7 +16,9 @@
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     bool startupOnly = false;
+    bool matchOnly = false;
     std::erase_if(args, [&](std::string_view a) { return a == "--startup-only" && (startupOnly = true); });
+    std::erase_if(args, [&](std::string_view a) { return a == "--match-only" && (matchOnly = true); });
     const engine::CommandLineResult parsed = engine::ParseCommandLine(args);
     if (!parsed.options) {
         std::cerr << "lanefire_bench: " << parsed.error << '\n';
@@ -36,6 +39,14 @@ int main(int argc, char** argv) {
         const nlohmann::ordered_json figure = lanefire::MeasureStartup(options);
         std::cout << figure.dump() << std::endl;
         return figure.contains("error") ? 1 : 0;
+    }
+    if (matchOnly) {
+        bool failed = false;
+        for (const nlohmann::ordered_json& figure : lanefire::MeasureMatch(options)) {
+            std::cout << figure.dump() << std::endl;
+            failed = failed || figure.contains("error");
+        }
+        return failed ? 1 : 0;
     }
     return lanefire::RunGameBench(std::cout, options);
 }

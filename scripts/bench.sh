@@ -9,8 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target lanefire lanefire_bench engine_frame_bench prefs_save_bench \
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+# A shared machine: at most 6 compile jobs (BENCH_JOBS to change it).
+cmake --build "$build" -j "${BENCH_JOBS:-6}" --target lanefire lanefire_bench engine_frame_bench prefs_save_bench \
   CatalogueLoadBench RenderBench MixerBench
 data=$(mktemp -d "${TMPDIR:-/tmp}/lanefire-bench-XXXXXX")
 trap 'rm -rf "$data"' EXIT

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
         if (Find(id) >= 0) {
             return false;
         }
-        listeners.push_back({id, [target, method](Args... args) { (target->*method)(args...); }, false});
+        listeners.push_back(
+            {id, std::make_shared<Callback>([target, method](Args... args) { (target->*method)(args...); }), false});
         return true;
     }
     /// Removes `target->method`; false when it was not registered.
@@ -37,7 +39,7 @@ public:
         if (Find(id) >= 0) {
             return false;
         }
-        listeners.push_back({id, std::move(fn), false});
+        listeners.push_back({id, std::make_shared<Callback>(std::move(fn)), false});
         return true;
     }
     bool RemoveListener(const void* key) { return RemoveAt(Find(Identity{key, typeid(void), {}, 0})); }
@@ -60,9 +62,10 @@ public:
         ++dispatching;
         for (std::size_t i = listeners.size(); i-- > 0;) {
             if (!listeners[i].removed) {
-                // A copy: the listener may remove itself (or everything) while it runs.
-                Callback call = listeners[i].call;
-                call(args...);
+                // The callable is held for the call (a count, not a copy: nothing is allocated),
+                // since the listener may remove itself, or everything, while it runs.
+                const std::shared_ptr<const Callback> call = listeners[i].call;
+                (*call)(args...);
             }
         }
         if (--dispatching == 0 && hasRemoved) {
@@ -93,7 +96,7 @@ private:
     };
     struct Listener {
         Identity id;
-        Callback call;
+        std::shared_ptr<const Callback> call; // shared by copies of the relay; never changed once added
         bool removed;
     };
 

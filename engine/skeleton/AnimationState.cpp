@@ -62,7 +62,14 @@ AnimationState::Track* AnimationState::EnsureTrack(int track) {
 }
 
 std::unique_ptr<TrackEntry> AnimationState::NewEntry(int track, const Animation& animation, bool loop) {
-    auto entry = std::make_unique<TrackEntry>();
+    std::unique_ptr<TrackEntry> entry;
+    if (spare.empty()) {
+        entry = std::make_unique<TrackEntry>();
+    } else {
+        entry = std::move(spare.back());
+        spare.pop_back();
+        *entry = TrackEntry(); // every setting back to its default, the callback dropped
+    }
     entry->animation = &animation;
     entry->track = track;
     entry->loop = loop;
@@ -179,6 +186,16 @@ void AnimationState::Advance(TrackEntry& entry, float seconds, bool report) {
 
 void AnimationState::Update(float deltaSeconds) {
     ENGINE_ASSERT(!dispatching, "AnimationState::Update called from a completion callback; defer it");
+    // Entries disposed before this update are no longer referenced: kept for reuse, with the
+    // entries they were still blending from.
+    for (std::unique_ptr<TrackEntry>& entry : disposed) {
+        for (std::unique_ptr<TrackEntry> e = std::move(entry); e;) {
+            std::unique_ptr<TrackEntry> next = std::move(e->mixingFrom);
+            e->onComplete = nullptr;
+            spare.push_back(std::move(e));
+            e = std::move(next);
+        }
+    }
     disposed.clear();
     const float seconds = std::max(0.0f, deltaSeconds) * std::max(0.0f, timeScale);
     for (Track& t : tracks) {
@@ -191,7 +208,7 @@ void AnimationState::Update(float deltaSeconds) {
             const float speed = t.current->timeScale;
             const float over = speed > 0 ? (t.current->trackTime - t.queue.front()->delay) / speed : 0.0f;
             std::unique_ptr<TrackEntry> next = std::move(t.queue.front());
-            t.queue.pop_front();
+            t.queue.erase(t.queue.begin());
             next->mixingFrom = std::move(t.current);
             t.current = std::move(next);
             Advance(*t.current, over, true);

@@ -65,7 +65,7 @@ public:
 private:
     struct Track {
         std::unique_ptr<TrackEntry> current;
-        std::deque<std::unique_ptr<TrackEntry>> queue;
+        std::vector<std::unique_ptr<TrackEntry>> queue; // short: a vector reuses its storage
     };
 
     Track* EnsureTrack(int track);
@@ -78,6 +78,7 @@ private:
     std::vector<Track> tracks;
     std::map<std::pair<const Animation*, const Animation*>, float> mixes;
     std::vector<std::unique_ptr<TrackEntry>> disposed; // alive until the next Update, see TrackEntry
+    std::vector<std::unique_ptr<TrackEntry>> spare;    // disposed entries to reuse: no allocation per switch
     std::vector<TrackEntry*> completed;
     std::deque<Pose> scratch; // one per blend depth; a deque keeps references stable as it grows
     bool dispatching = false;

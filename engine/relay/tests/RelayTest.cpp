@@ -66,3 +66,26 @@ TEST(Relay, KeyedCallablesRefuseTheirKeyTwice) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(relay.ListenerCount(), 1);
 }
+
+// A listener that adds many others while it runs (the list grows and moves) and then removes
+// itself still finishes its own call with its own state.
+TEST(Relay, ListenerRunningWhileTheListGrowsKeepsItsState) {
+    Relay<int> relay;
+    std::vector<std::string> log;
+    const std::string tag = "grower";
+    const int self = 0;
+    std::vector<int> keys(64);
+    relay.AddListener(&self, [&, tag](int v) {
+        for (int& k : keys) {
+            relay.AddListener(&k, [&log](int w) { log.push_back("late" + std::to_string(w)); });
+        }
+        relay.RemoveListener(&self);
+        log.push_back(tag + std::to_string(v)); // its own capture, after the list moved
+    });
+    relay.Dispatch(7);
+    EXPECT_EQ(log, (std::vector<std::string>{"grower7"})); // those added during it wait
+    log.clear();
+    relay.Dispatch(8);
+    EXPECT_EQ(log.size(), 64u);
+    EXPECT_EQ(relay.ListenerCount(), 64);
+}

@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/video/SdlVideo.h"
 #include "engine/object/World.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/adapters/ModuleDrawing.h"
 #include "engine/ui/gallery/Gallery.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,10 @@
 
 namespace {
 
+// state.range(0): 1 draws skeletons from attachment sprites (the default), 0 as triangles.
 void BM_SoftwareFullFrame(benchmark::State& state) {
+    engine::SetSkeletonDrawMode(state.range(0) ? engine::SkeletonDrawMode::Sprites
+                                               : engine::SkeletonDrawMode::Triangles);
     engine::SdlVideoOptions options;
     options.headless = true;
     std::string error;
@@ -33,7 +37,8 @@ void BM_SoftwareFullFrame(benchmark::State& state) {
         video->Present(); // the software renderer draws the queued commands here
     }
     renderer.Attach(nullptr, nullptr);
+    engine::SetSkeletonDrawMode(engine::SkeletonDrawMode::Sprites);
 }
-BENCHMARK(BM_SoftwareFullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFullFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,6 +22,16 @@ raster::Pixel Pack(Color c) {
 SoftwareRasterDevice::SoftwareRasterDevice(int width, int height, float scale_)
     : frame(std::max(width, 1), std::max(height, 1)), scale(scale_), clip{0, 0, frame.width, frame.height} {}
 
+void SoftwareRasterDevice::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == frame.width && height == frame.height) {
+        return;
+    }
+    frame = raster::RasterImage(width, height);
+    clip = {0, 0, frame.width, frame.height};
+}
+
 TextureId SoftwareRasterDevice::CreateTexture(int width, int height, const std::uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) {
         return 0;

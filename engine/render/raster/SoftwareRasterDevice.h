@@ -21,6 +21,9 @@ public:
 
     /// Output pixels per design pixel.
     void SetScale(float s) { scale = s; }
+    /// A new frame of `width`×`height` output pixels (its textures stay); no change when the size
+    /// is the same.
+    void Resize(int width, int height);
 
     TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
     void DestroyTexture(TextureId texture) override;

@@ -188,6 +188,55 @@ void AlignedTextureSpan(const TriangleShading& s, Pixel* out, int n, float cy, f
     }
 }
 
+#if defined(__SSE2__)
+/// The bilinear sample, the colour multiply and the blend of TexturedSpan for one pixel, with the
+/// channels in 16-bit lanes: the same integer steps as Lerp, Modulate and BlendOver, so the same
+/// pixel to the bit. `flat16` is the flat colour in lanes 0..3, null for white.
+inline Pixel SampleAndBlend(Pixel dst, Pixel t00, Pixel t01, Pixel t10, Pixel t11, std::uint32_t wx,
+                            std::uint32_t wy, const __m128i* flat16) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i t;
+    if (t00 == t01 && t00 == t10 && t00 == t11) {
+        t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t00)), zero);
+    } else {
+        const __m128i row0 = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01))), zero);
+        const __m128i row1 = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11))), zero);
+        const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)),
+                                                  _mm_set1_epi16(static_cast<short>(wx)));
+        const __m128i p0 = _mm_mullo_epi16(row0, across);
+        const __m128i p1 = _mm_mullo_epi16(row1, across);
+        const __m128i top = _mm_srli_epi16(_mm_add_epi16(p0, _mm_srli_si128(p0, 8)), 8);
+        const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(p1, _mm_srli_si128(p1, 8)), 8);
+        const __m128i down = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wy)),
+                                                _mm_set1_epi16(static_cast<short>(wy)));
+        const __m128i pv = _mm_mullo_epi16(_mm_unpacklo_epi64(top, bottom), down);
+        t = _mm_srli_epi16(_mm_add_epi16(pv, _mm_srli_si128(pv, 8)), 8);
+    }
+    if (flat16) {
+        const __m128i m = _mm_add_epi16(_mm_mullo_epi16(t, *flat16), _mm_set1_epi16(128));
+        t = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+    }
+    const int a = _mm_extract_epi16(t, 3);
+    if (a == 0) {
+        return dst;
+    }
+    if (a == 255) {
+        return static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(t, t)));
+    }
+    // "Over" with the source alpha lane taken as 255, as BlendOver does.
+    const __m128i src = _mm_or_si128(t, _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 0));
+    const __m128i srcLanes = _mm_insert_epi16(src, 255, 3);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
+    const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(srcLanes, _mm_set1_epi16(static_cast<short>(a))),
+                                                  _mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(255 - a)))),
+                                    _mm_set1_epi16(128));
+    const __m128i r = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
+}
+#endif
+
 void TexturedSpan(const TriangleShading& s, Pixel* out, int n, float cy, float cx0) {
     const RasterImage& tex = *s.texture;
     const int maxX = tex.width - 1;
@@ -197,16 +246,55 @@ void TexturedSpan(const TriangleShading& s, Pixel* out, int n, float cy, float c
     Stepper u = Span(s.planes[4], cy, cx0, n, inv, -0.5f * FixedOne);
     Stepper v = Span(s.planes[5], cy, cx0, n, inv, -0.5f * FixedOne);
     ColorSteppers c(s, cy, cx0, n, inv);
+    const Pixel* texels = tex.pixels.data();
+    const std::ptrdiff_t stride = tex.width;
+#if defined(__SSE2__)
+    const bool white = s.flat == 0xffffffffu;
+    const __m128i flat16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s.flat)), _mm_setzero_si128());
+#endif
     for (int i = 0; i < n; ++i) {
         const int fx = u.value >> 16;
         const int fy = v.value >> 16;
         const auto wx = static_cast<std::uint32_t>((u.value >> 8) & 0xff);
         const auto wy = static_cast<std::uint32_t>((v.value >> 8) & 0xff);
-        const int x0 = std::clamp(fx, 0, maxX);
-        const int x1 = std::clamp(fx + 1, 0, maxX);
-        const Pixel* r0 = tex.Row(std::clamp(fy, 0, maxY));
-        const Pixel* r1 = tex.Row(std::clamp(fy + 1, 0, maxY));
-        Pixel t = Lerp(Lerp(r0[x0], r0[x1], wx), Lerp(r1[x0], r1[x1], wx), wy);
+        Pixel t00, t01, t10, t11;
+        if (static_cast<unsigned>(fx) < static_cast<unsigned>(maxX) &&
+            static_cast<unsigned>(fy) < static_cast<unsigned>(maxY)) {
+            // All four texels exist: no clamping (the inside of nearly every span).
+            const Pixel* p = texels + static_cast<std::ptrdiff_t>(fy) * stride + fx;
+            t00 = p[0];
+            t01 = p[1];
+            t10 = p[stride];
+            t11 = p[stride + 1];
+        } else {
+            const int x0 = std::clamp(fx, 0, maxX);
+            const int x1 = std::clamp(fx + 1, 0, maxX);
+            const Pixel* r0 = tex.Row(std::clamp(fy, 0, maxY));
+            const Pixel* r1 = tex.Row(std::clamp(fy + 1, 0, maxY));
+            t00 = r0[x0];
+            t01 = r0[x1];
+            t10 = r1[x0];
+            t11 = r1[x1];
+        }
+        // Sprites are mostly clear around their shape and one colour inside it: four clear texels
+        // mix to clear (nothing to draw) and four equal ones to themselves.
+        if (((t00 | t01 | t10 | t11) >> 24) == 0) {
+            if (!s.flatColor) {
+                c.Advance();
+            }
+            u.value += u.step;
+            v.value += v.step;
+            continue;
+        }
+#if defined(__SSE2__)
+        if (s.flatColor) {
+            out[i] = SampleAndBlend(out[i], t00, t01, t10, t11, wx, wy, white ? nullptr : &flat16);
+            u.value += u.step;
+            v.value += v.step;
+            continue;
+        }
+#endif
+        Pixel t = (t00 == t01 && t00 == t10 && t00 == t11) ? t00 : Lerp(Lerp(t00, t01, wx), Lerp(t10, t11, wx), wy);
         if (s.flatColor) {
             if (s.flat != 0xffffffffu) {
                 t = Modulate(t, s.flat);

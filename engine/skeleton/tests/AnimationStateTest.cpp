@@ -182,3 +182,27 @@ TEST_F(AnimationStateTest, CallbacksMaySwitchAnimationsAndRapidSwitchesStayBound
 }
 
 } // namespace
+
+// Entries are reused once they leave their track: a new one starts from the defaults, with no
+// callback or speed of the entry that used the storage before.
+TEST_F(AnimationStateTest, ReusedEntriesStartFresh) {
+    int oldCalls = 0;
+    for (int round = 0; round < 4; ++round) {
+        TrackEntry* e = state.SetAnimation(0, "wave", false);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->timeScale, 1);
+        EXPECT_FALSE(e->onComplete);
+        EXPECT_FALSE(e->loop);
+        EXPECT_EQ(e->TrackTime(), 0);
+        e->timeScale = 3;
+        e->onComplete = [&](TrackEntry&) { ++oldCalls; };
+        state.AddAnimation(0, "flash", true, 0.2f);
+        state.Update(0.05f);
+        state.ClearTrack(0);
+        state.Update(0.05f); // the cleared entries are free to reuse from here
+    }
+    TrackEntry* last = state.SetAnimation(0, "flash", true);
+    Run(1.2f);
+    EXPECT_EQ(oldCalls, 0); // none of the earlier callbacks ran for the new entries
+    EXPECT_NEAR(last->TrackTime(), 1.2f, 1e-4f);
+}

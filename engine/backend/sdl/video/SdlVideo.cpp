@@ -8,8 +8,46 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string_view>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
+namespace {
+
+/// A software GL driver (Mesa's, as under Xvfb) takes a buffer the size of the frame on every
+/// swap and frees it again; glibc maps blocks that big straight from the system and unmaps them
+/// on free, so every frame faulted in megabytes of fresh zeroed pages. Served from the heap and
+/// kept there, the same block comes back each frame.
+void KeepFrameSizedBlocks() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
+/// Whether the renderer's triangles are rasterised on the CPU anyway: SDL's software renderer, or
+/// GL from a software driver (Mesa's llvmpipe or softpipe, as under Xvfb). Our own rasterizer is
+/// then much faster, and the driver is left one textured quad a frame.
+bool DrawsInSoftware(const SDL_RendererInfo& info) {
+    const std::string_view name = info.name ? info.name : "";
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || name == "software") {
+        return true;
+    }
+    if (!name.starts_with("opengl") || !SDL_GL_GetCurrentContext()) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(0x1F01) : nullptr; // GL_RENDERER
+    const std::string_view gl = text ? reinterpret_cast<const char*>(text) : "";
+    return gl.find("llvmpipe") != gl.npos || gl.find("softpipe") != gl.npos ||
+           gl.find("Software Rasterizer") != gl.npos;
+}
+
+} // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::string& error) {
     std::unique_ptr<SdlVideo> video(new SdlVideo());
@@ -23,6 +61,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
         video->device = std::move(raster);
         video->layout = Letterbox::Fit(DesignWidth, DesignHeight, DesignWidth, DesignHeight);
     } else {
+        KeepFrameSizedBlocks();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start SDL video: ") + SDL_GetError();
             return nullptr;
@@ -51,9 +90,17 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
             video->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             Log::Info(std::string("video: renderer ") + info.name +
                       (video->vsync ? " with vsync" : " without vsync"));
+            video->streamed = DrawsInSoftware(info);
         }
     }
-    if (!options.headless) {
+    if (video->streamed) {
+        // Frames drawn by our rasterizer into memory, streamed to one texture and shown from it.
+        Log::Info("video: the renderer draws in software; frames are drawn by the engine and streamed to it");
+        auto raster = std::make_unique<SoftwareRasterDevice>(static_cast<int>(DesignWidth),
+                                                             static_cast<int>(DesignHeight));
+        video->rasterDevice = raster.get();
+        video->device = std::move(raster);
+    } else if (!options.headless) {
         auto gpu = std::make_unique<SdlRenderDevice>(video->renderer);
         video->gpuDevice = gpu.get();
         video->device = std::move(gpu);
@@ -103,10 +150,16 @@ void SdlVideo::Relayout() {
         if (target) {
             SDL_DestroyTexture(target);
         }
-        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                   streamed ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, tw, th);
         if (!target) {
             Log::Error(std::string("video: cannot make the frame target: ") + SDL_GetError());
         }
+    }
+    if (streamed) {
+        rasterDevice->Resize(tw, th);
+        rasterDevice->SetScale(static_cast<float>(tw) / DesignWidth);
+        return;
     }
     gpuDevice->SetScale(static_cast<float>(tw) / DesignWidth);
     SDL_SetRenderTarget(renderer, target);
@@ -136,6 +189,10 @@ void SdlVideo::Present() {
     if (headless) {
         return; // drawn already
     }
+    if (streamed && target) {
+        // The same texture every frame: the frame's bytes are copied in, nothing is allocated.
+        SDL_UpdateTexture(target, nullptr, rasterDevice->Bytes(), rasterDevice->Width() * 4);
+    }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -144,7 +201,9 @@ void SdlVideo::Present() {
                        static_cast<int>(layout.viewport.width), static_cast<int>(layout.viewport.height)};
     SDL_RenderCopy(renderer, target, nullptr, &dst);
     SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, target);
+    if (!streamed) {
+        SDL_SetRenderTarget(renderer, target);
+    }
     Pace();
 }
 
@@ -170,7 +229,7 @@ void SdlVideo::Pace() {
 }
 
 SDL_Surface* SdlVideo::CaptureSurface(std::string& error) {
-    if (headless) {
+    if (rasterDevice) {
         // A view of the frame, which stays alive with the device; freeing it leaves the pixels.
         SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint8_t*>(rasterDevice->Bytes()), rasterDevice->Width(), rasterDevice->Height(),
@@ -211,7 +270,7 @@ bool SdlVideo::Screenshot(const std::string& path, std::string& error) {
 }
 
 std::optional<Bitmap> SdlVideo::ReadFrame() {
-    if (headless) {
+    if (rasterDevice) {
         return rasterDevice->ReadFrame();
     }
     std::string error;

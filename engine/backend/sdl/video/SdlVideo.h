@@ -31,7 +31,9 @@ struct SdlVideoOptions {
 
 /// The picture side of the SDL backend: a resizable, high-DPI window (or an offscreen frame)
 /// that shows the 540×960 design space scaled to fit and letterboxed. Frames are drawn into a
-/// target of the design space's size on screen, so a screenshot can be taken at any time.
+/// target of the design space's size on screen, so a screenshot can be taken at any time. When the
+/// renderer itself draws in software (SDL's, or GL from Mesa's llvmpipe), frames are drawn by the
+/// engine's rasterizer instead and streamed into that texture, so the driver draws one quad.
 class SdlVideo {
 public:
     /// Opens the output; null with `error` set when it cannot.
@@ -70,10 +72,11 @@ private:
     bool headless = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* target = nullptr; // windowed target, the size of the viewport
+    SDL_Texture* target = nullptr; // windowed target (streamed: the texture), the size of the viewport
     std::unique_ptr<RenderDevice> device;
     SdlRenderDevice* gpuDevice = nullptr;         // windowed: the device, over `renderer`
-    SoftwareRasterDevice* rasterDevice = nullptr; // headless: the device, holding the frame
+    SoftwareRasterDevice* rasterDevice = nullptr; // headless or streamed: the device, holding the frame
+    bool streamed = false; // windowed, frames drawn by rasterDevice and copied into `target`
     std::unique_ptr<SdlFontRasterizer> fonts;
     Letterbox layout;
     int outputWidth = 1; // the window's drawable size in pixels, as of the last Relayout

@@ -109,5 +109,24 @@ TEST(SoftwareRasterDevice, DrawsTexturesCrispAtOnePixelPerTexel) {
     EXPECT_EQ(CountChanged(device.ReadFrame(), {0, 0, 0, 255}), 0);
 }
 
+// A window that changes size gives the device a new frame; the textures made before still draw.
+TEST(SoftwareRasterDevice, ResizedFrameKeepsItsTextures) {
+    SoftwareRasterDevice device(8, 8);
+    const std::uint8_t red[4] = {255, 0, 0, 255};
+    const TextureId texture = device.CreateTexture(1, 1, red);
+    ASSERT_NE(texture, 0u);
+    device.SetClipRect(Rect{0, 0, 2, 2});
+    device.Resize(20, 10);
+    device.SetScale(2);
+    EXPECT_EQ(device.Width(), 20);
+    EXPECT_EQ(device.Height(), 10);
+    device.Clear(Color(0, 0, 0, 1));
+    Quad(device, texture, 0, 0, 10, 5, Color(1, 1, 1, 1)); // the whole frame at two pixels a unit
+    const Bitmap frame = device.ReadFrame();
+    ASSERT_EQ(frame.width, 20);
+    EXPECT_EQ(PixelAt(frame, 19, 9), (Rgba{255, 0, 0, 255})); // the old clip went with the old frame
+    EXPECT_EQ(CountChanged(frame, {0, 0, 0, 255}), 200);
+}
+
 } // namespace
 } // namespace engine
