@@ -18,18 +18,21 @@ jobs=$(nproc) # respects the CPU mask this runs under (taskset)
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
 export CCACHE_BASEDIR=$PWD
 launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Line tables are all the sanitizers' and libFuzzer's reports need; full debug information makes
+# every compile about a fifth slower and the links far larger.
+debug_info=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG")
 sanitizer_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 stage_sanitize() {
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_SANITIZE=ON \
-    -DCMAKE_CXX_COMPILER=g++ "${launcher[@]}" >/dev/null
+    -DCMAKE_CXX_COMPILER=g++ "${launcher[@]}" "${debug_info[@]}" >/dev/null
   cmake --build build/test -j "$jobs"
   env "${sanitizer_env[@]}" ctest --test-dir build/test --output-on-failure -j "$jobs" -LE 'match|crash'
 }
 
 stage_release() {
   cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-    -DLANEFIRE_TESTS=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" >/dev/null
+    -DLANEFIRE_BENCH=OFF "${launcher[@]}" >/dev/null
   cmake --build build/test-release -j "$jobs" --target lanefire crashtest
   ctest --test-dir build/test-release --output-on-failure -j "$jobs" -L 'match|crash'
 }
@@ -44,7 +47,7 @@ stage_clang() {
   cmake -S . -B build/engine-only -G Ninja -DLANEFIRE_ENGINE_ONLY=ON -DCMAKE_CXX_COMPILER=clang++-14 \
     >/dev/null
   cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" >/dev/null
+    -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" "${debug_info[@]}" >/dev/null
   local outside
   outside=$(ninja -C build/clang -t commands engine/all | grep -oE " -c $PWD/(game|app|tools|fuzz)/[^ ]*" || true)
   if [[ -n $outside ]]; then

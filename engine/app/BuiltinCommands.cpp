@@ -14,18 +14,6 @@ namespace {
 
 constexpr double framesPerSecond = 60;
 
-std::int64_t WaitFrames(const ScriptCommand& c) {
-    return static_cast<std::int64_t>(std::round(c.Number(0) * framesPerSecond));
-}
-
-// A spec for a command that always runs at least one frame.
-ArgSpec Framed(ArgSpec spec, std::function<bool(const ScriptCommand&)> runs = [](const ScriptCommand&) {
-    return true;
-}) {
-    spec.runsFrames = std::move(runs);
-    return spec;
-}
-
 std::string ValidateStart(const ScriptCommand& c) {
     const std::string& mode = c.args[0];
     if (mode == "endless") {
@@ -55,14 +43,11 @@ void ScriptRunner::RegisterBuiltins() {
         return Vector2{static_cast<float>(c.Number(0)), static_cast<float>(c.Number(1))};
     };
 
-    RegisterCommand("frames", Framed({"N", {K::Count}}, [](const ScriptCommand& c) { return c.Integer(0) > 0; }),
-                    [](ScriptRunner& r, const ScriptCommand& c) {
+    RegisterCommand("frames", {"N", {K::Count}}, [](ScriptRunner& r, const ScriptCommand& c) {
         r.RunFrames(c.Integer(0));
         return CommandResult::Ok();
     });
-    RegisterCommand("wait", Framed({"SECONDS", {K::Duration}}, [](const ScriptCommand& c) {
-        return c.Number(0) * framesPerSecond < 1e12 && WaitFrames(c) > 0;
-    }), [](ScriptRunner& r, const ScriptCommand& c) {
+    RegisterCommand("wait", {"SECONDS", {K::Duration}}, [](ScriptRunner& r, const ScriptCommand& c) {
         const double frames = std::round(c.Number(0) * framesPerSecond);
         if (frames > 1e12) { // beyond any real run, and beyond what a frame count holds exactly
             return CommandResult::Fail(fmt::format("wait {}: too long", c.args[0]));
@@ -70,7 +55,7 @@ void ScriptRunner::RegisterBuiltins() {
         r.RunFrames(static_cast<std::int64_t>(frames));
         return CommandResult::Ok();
     });
-    RegisterCommand("tap", Framed({"X Y", {K::Number, K::Number}}), [point](ScriptRunner& r, const ScriptCommand& c) {
+    RegisterCommand("tap", {"X Y", {K::Number, K::Number}}, [point](ScriptRunner& r, const ScriptCommand& c) {
         r.Tap(point(c));
         return CommandResult::Ok();
     });
@@ -88,7 +73,7 @@ void ScriptRunner::RegisterBuiltins() {
         r.Release();
         return CommandResult::Ok();
     });
-    RegisterCommand("key", Framed({"NAME", {K::Word}}), [](ScriptRunner& r, const ScriptCommand& c) {
+    RegisterCommand("key", {"NAME", {K::Word}}, [](ScriptRunner& r, const ScriptCommand& c) {
         std::string name = c.args[0];
         for (char& ch : name) {
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -99,8 +84,7 @@ void ScriptRunner::RegisterBuiltins() {
         r.RunFrames(1);
         return CommandResult::Ok();
     });
-    // A click that cannot press fails the script, so one that goes on has run its frames.
-    RegisterCommand("click", Framed({"PATH", {K::Word}}),
+    RegisterCommand("click", {"PATH", {K::Word}},
                     [](ScriptRunner& r, const ScriptCommand& c) { return r.Click(c.args[0]); });
     RegisterCommand("dump", {"PATH", {K::Word}},
                     [](ScriptRunner& r, const ScriptCommand& c) { return r.WriteDump(c.args[0]); });
@@ -108,6 +92,16 @@ void ScriptRunner::RegisterBuiltins() {
         r.App().RequestQuit(0);
         return CommandResult::Ok();
     });
+
+    // Lines that surely run a frame: a picture taken after one never shows an earlier frame.
+    table.at("frames").spec.runsFrames = [](const ScriptCommand& c) { return c.Integer(0) > 0; };
+    table.at("wait").spec.runsFrames = [](const ScriptCommand& c) {
+        return c.Number(0) * framesPerSecond < 1e12 && std::round(c.Number(0) * framesPerSecond) > 0;
+    };
+    // A click that cannot press fails the script, so one that goes on has run its frames.
+    for (const char* name : {"tap", "key", "click"}) {
+        table.at(name).spec.runsFrames = [](const ScriptCommand&) { return true; };
+    }
 
     ArgSpec screenshot{"PATH", {K::Word}};
     screenshot.readsPixels = true;

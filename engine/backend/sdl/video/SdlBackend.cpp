@@ -35,19 +35,18 @@ std::function<void(float, float, int)> SdlBackend::RumbleFunction() {
 }
 
 void SdlBackend::RegisterCommands(ScriptRunner& runner) {
-    ArgSpec spec{"PATH", {ArgKind::Word}};
-    spec.readsPixels = true; // the frame before it is drawn, even headless
-    runner.RegisterCommand(
-        "screenshot", std::move(spec), [this](ScriptRunner&, const ScriptCommand& c) {
-            std::string error;
-            // As `dump` does, missing folders are made, so a script can sort its pictures.
-            const std::filesystem::path file(c.args[0]);
-            std::error_code ec;
-            if (file.has_parent_path()) {
-                std::filesystem::create_directories(file.parent_path(), ec);
-            }
-            return video->Screenshot(c.args[0], error) ? CommandResult::Ok() : CommandResult::Fail(error);
-        });
+    ArgSpec picture{"PATH", {ArgKind::Word}};
+    picture.readsPixels = true; // the frame before it is drawn, even headless
+    runner.RegisterCommand("screenshot", std::move(picture), [this](ScriptRunner&, const ScriptCommand& c) {
+        std::string error;
+        // As `dump` does, missing folders are made, so a script can sort its pictures.
+        const std::filesystem::path file(c.args[0]);
+        std::error_code ec;
+        if (file.has_parent_path()) {
+            std::filesystem::create_directories(file.parent_path(), ec);
+        }
+        return video->Screenshot(c.args[0], error) ? CommandResult::Ok() : CommandResult::Fail(error);
+    });
 }
 
 } // namespace engine
