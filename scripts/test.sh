@@ -25,15 +25,16 @@ sanitizer_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_
 
 stage_sanitize() {
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_SANITIZE=ON \
-    -DCMAKE_CXX_COMPILER=g++ "${launcher[@]}" "${debug_info[@]}" >/dev/null
+    -DLANEFIRE_BENCH=OFF -DCMAKE_CXX_COMPILER=g++ "${launcher[@]}" "${debug_info[@]}" >/dev/null
   cmake --build build/test -j "$jobs"
   env "${sanitizer_env[@]}" ctest --test-dir build/test --output-on-failure -j "$jobs" -LE 'match|crash'
 }
 
 stage_release() {
+  # The benchmarks are built here, where they are meant to run, so that they keep compiling.
   cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-    -DLANEFIRE_BENCH=OFF "${launcher[@]}" >/dev/null
-  cmake --build build/test-release -j "$jobs" --target lanefire crashtest
+    -DLANEFIRE_BENCH=ON "${launcher[@]}" >/dev/null
+  cmake --build build/test-release -j "$jobs" --target lanefire crashtest bench/all
   ctest --test-dir build/test-release --output-on-failure -j "$jobs" -L 'match|crash'
 }
 
