@@ -49,6 +49,11 @@ void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
         if (transTrail) {
             transTrail->SetLocalScale({1, scale, 0});
         }
+        if (img && trailImg) {
+            const NoteLook& look = spr[static_cast<std::size_t>(std::abs(type) % 4)];
+            trailImg->color = look.color.WithAlpha(TrailAlpha);
+            trailImg->gradient = {engine::Gradient::Direction::Vertical, look.gradientTo.WithAlpha(TrailAlpha / 3)};
+        }
         y = PassY - 2 * scale;
     } else {
         if (box) {
@@ -58,6 +63,12 @@ void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
         if (transTrail) {
             transTrail->SetLocalScale({0, 0, 0});
         }
+    }
+    // An opponent's note is not seen at all: no streak either. A reused note starts without the
+    // streak of its previous life.
+    if (engine::TrailRenderer* streak = trail.Get()) {
+        streak->Clear();
+        streak->SetEnabled(isHit);
     }
     active = true;
     speedReal = speedMoveDefault * speed;
@@ -171,6 +182,8 @@ void ObjectMove::OnCloned(const engine::CloneMap& map) {
     img = map.Remap(img);
     box = map.Remap(box);
     transTrail = map.Remap(transTrail);
+    trailImg = map.Remap(trailImg);
+    trail = map.Remap(trail);
     for (auto& effect : effectArrow) {
         effect = map.Remap(effect);
     }

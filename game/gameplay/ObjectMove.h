@@ -4,6 +4,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <array>
 
@@ -38,6 +39,8 @@ public:
     static constexpr int PerfectScore = 500;
     static constexpr int GoodScore = 250;
     static constexpr int HoldTickScore = 30;
+    /// Opacity of a hold trail's lane colour at the note (it fades to a third toward its end).
+    static constexpr float TrailAlpha = 0.8f;
 
     /// The note image per lane (index 0-3).
     std::array<NoteLook, 4> spr;
@@ -50,6 +53,10 @@ public:
     engine::Handle<engine::BoxCollider2D> box;
     /// The hold trail; its vertical scale is the hold length in beats.
     engine::Handle<engine::Transform> transTrail;
+    /// The hold trail's picture, tinted with the lane's colour (optional).
+    engine::Handle<engine::ShapeRenderer> trailImg;
+    /// The motion streak behind a falling note; drawn for player notes only (optional).
+    engine::Handle<engine::TrailRenderer> trail;
     /// Hit effect template per lane (index 0-3), taken from the object pool on a hit.
     std::array<engine::Handle<engine::GameObject>, 4> effectArrow;
 

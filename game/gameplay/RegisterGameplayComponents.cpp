@@ -82,6 +82,8 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
         f.ReadRef("img", c.img);
         f.ReadRef("box", c.box);
         f.ReadRef("transTrail", c.transTrail);
+        f.ReadRef("trailImg", c.trailImg);
+        f.ReadRef("trail", c.trail);
         f.Read("speedMoveDefault", c.speedMoveDefault);
         for (std::size_t i = 0; i < c.spr.size(); ++i) {
             const std::string lane = "spr" + std::to_string(i);
