@@ -7,9 +7,11 @@
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
 #include "game/core/SimplePool.h"
+#include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/GunController.h"
 #include "game/gameplay/MatchHooks.h"
+#include "game/gameplay/MatchJudgements.h"
 #include "game/gameplay/ObjectTarget.h"
 
 #include <cmath>
@@ -118,6 +120,8 @@ void ObjectMove::Update() {
         if (noteY < MissY) {
             active = false;
             isBonusScore = false;
+            AudioAssistant::HitSound(TYPE_SOUND::HIT_MISS);
+            MatchJudgements::Current().Miss(GetWorld().GetTime().FrameCount());
             screen.onMiss();
             Despawn();
             return;
@@ -133,6 +137,7 @@ void ObjectMove::Update() {
             time += dt;
             if (time > HoldTickSeconds) {
                 time = 0;
+                AudioAssistant::HitSound(TYPE_SOUND::HOLD_TICK);
                 screen.onAddScore(HoldTickScore);
                 if (GunController* gun = GunController::Instance.Get()) {
                     gun->Fire();
@@ -155,8 +160,14 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
     active = false;
     MatchHooks& screen = MatchHooks::Current();
     const engine::Vector3 position = GetTransform().Position();
+    const bool perfect = position.y >= PerfectFromY;
+    AudioAssistant::HitSound(perfect ? TYPE_SOUND::HIT_PERFECT : TYPE_SOUND::HIT_GOOD);
+    // The beat is the note's arrival on the target line: above it the hit is early.
+    const double offsetMs =
+        speedReal != 0 ? 1000.0 * (position.y - GameplayController::TargetY) / speedReal : 0.0;
+    MatchJudgements::Current().Hit(perfect, offsetMs, GetWorld().GetTime().FrameCount());
     screen.onAddMove(type, _time);
-    screen.onAddScore(position.y >= PerfectFromY ? PerfectScore : GoodScore);
+    screen.onAddScore(perfect ? PerfectScore : GoodScore);
     if (GunController* gun = GunController::Instance.Get()) {
         gun->Fire();
     }

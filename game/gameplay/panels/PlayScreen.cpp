@@ -1,5 +1,7 @@
 #include "game/gameplay/panels/PlayScreen.h"
 
+#include "game/gameplay/MatchJudgements.h"
+
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
@@ -157,6 +159,7 @@ void PlayScreen::Init(bool isReload) {
 
     if (isReload) {
         tally.Reset();
+        MatchJudgements::Current().Reset();
         scoreTween.Kill();
         if (engine::Text* text = txtScore.Get()) {
             text->SetText("0");
