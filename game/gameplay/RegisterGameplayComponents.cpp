@@ -13,6 +13,7 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/GunController.h"
+#include "game/gameplay/ComboCounter.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/ObjectPerfect.h"
 #include "game/gameplay/ObjectTarget.h"
@@ -101,6 +102,10 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
         f.ReadRef("Crosshair", c.Crosshair);
         f.ReadRef("muzzleFlash", c.muzzleFlash);
         f.Read("muzzleSparks", c.muzzleSparks);
+    });
+    r.Register<ComboCounter>("ComboCounter", [](ComboCounter& c, const PrefabFields& f) {
+        f.ReadRef("number", c.number);
+        f.ReadRef("caption", c.caption);
     });
     r.Register<TextTut>("TextTut", [](TextTut& c, const PrefabFields& f) { f.ReadRef("txt", c.txt); });
     r.Register<WorldLabel>("WorldLabel", [](WorldLabel& c, const PrefabFields& f) {

@@ -133,7 +133,7 @@ void PlayScreen::Init(bool isReload) {
         Background = controller->stageBackground;
     }
     if (!objStateClone && objStateTemplate) {
-        engine::GameObject& clone = SimplePool::Spawn(objStateTemplate->GetGameObject(), {0, 3, 0}, 0, false);
+        engine::GameObject& clone = SimplePool::Spawn(objStateTemplate->GetGameObject(), {0, ObjectPerfect::ShowY, 0}, 0, false);
         objStateClone = clone.GetComponent<ObjectPerfect>();
         clone.SetActive(false);
     }
