@@ -6,6 +6,7 @@
 #include "game/core/Context.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/GunController.h"
+#include "game/gameplay/MatchSettings.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/PlayerRecord.h"
 #include "game/gameplay/TextTut.h"
@@ -100,7 +101,8 @@ float GameplayController::AutoplayTargetX() const {
 }
 
 void GameplayController::ActiveEffectScore() {
-    if (engine::SkeletonAnimation* flash = skeEffectScore.Get(); flash && flash->IsInitialized()) {
+    if (engine::SkeletonAnimation* flash = skeEffectScore.Get();
+        flash && flash->IsInitialized() && !MatchSettings::Current().reduceFlashing) {
         flash->GetAnimationState().SetAnimation(0, "action", false);
         flash->GetAnimationState().AddAnimation(0, "idle", false, 0);
     }

@@ -12,6 +12,7 @@
 #include "game/gameplay/GunController.h"
 #include "game/gameplay/MatchHooks.h"
 #include "game/gameplay/MatchJudgements.h"
+#include "game/gameplay/MatchSettings.h"
 #include "game/gameplay/ObjectTarget.h"
 
 #include <cmath>
@@ -28,6 +29,16 @@ void ObjectMove::OnEnable() {
     tf = &GetTransform();
 }
 
+NoteLook ObjectMove::LookOf(int lane) const {
+    const std::size_t i = static_cast<std::size_t>(std::abs(lane) % 4);
+    NoteLook look = spr[i];
+    if (MatchSettings::Current().colourBlind) {
+        look.color = ColourBlindColors[i];
+        look.gradientTo = Lerp(ColourBlindColors[i], engine::Color::White(), 0.6f);
+    }
+    return look;
+}
+
 void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
     playedSound = false;
     type = typ;
@@ -40,8 +51,8 @@ void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
         if (box) {
             box->SetEnabled(true);
         }
+        const NoteLook look = LookOf(type);
         if (img) {
-            const NoteLook& look = spr[static_cast<std::size_t>(std::abs(type) % 4)];
             img->color = look.color;
             img->gradient = {engine::Gradient::Direction::Vertical, look.gradientTo};
             img->outlineColor = look.outline;
@@ -52,7 +63,6 @@ void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
             transTrail->SetLocalScale({1, scale, 0});
         }
         if (img && trailImg) {
-            const NoteLook& look = spr[static_cast<std::size_t>(std::abs(type) % 4)];
             trailImg->color = look.color.WithAlpha(TrailAlpha);
             trailImg->gradient = {engine::Gradient::Direction::Vertical, look.gradientTo.WithAlpha(TrailAlpha / 3)};
         }

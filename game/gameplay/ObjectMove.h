@@ -44,6 +44,13 @@ public:
 
     /// The note image per lane (index 0-3).
     std::array<NoteLook, 4> spr;
+    /// Lane colours told apart without red and green (orange, sky blue, yellow, pink purple),
+    /// used instead of spr's colours when the colour-blind setting is on; spr's rotations stay.
+    static constexpr std::array<engine::Color, 4> ColourBlindColors{
+        engine::Color::Hex(0xe69f00), engine::Color::Hex(0x56b4e9), engine::Color::Hex(0xf0e442),
+        engine::Color::Hex(0xcc79a7)};
+    /// The look a note of `lane` (0-3) is drawn with under the current settings.
+    NoteLook LookOf(int lane) const;
     /// Shows the note image.
     engine::Handle<engine::ShapeRenderer> img;
     /// Base movement per second along the note's own vertical axis; negative so the note falls

@@ -14,6 +14,8 @@
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/GunController.h"
 #include "game/gameplay/ComboCounter.h"
+#include "game/gameplay/HowToPlayTip.h"
+#include "game/gameplay/LanePalette.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/ObjectPerfect.h"
 #include "game/gameplay/ObjectTarget.h"
@@ -106,6 +108,10 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
     r.Register<ComboCounter>("ComboCounter", [](ComboCounter& c, const PrefabFields& f) {
         f.ReadRef("number", c.number);
         f.ReadRef("caption", c.caption);
+    });
+    r.Register<LanePalette>("LanePalette");
+    r.Register<HowToPlayTip>("HowToPlayTip", [](HowToPlayTip& c, const PrefabFields& f) {
+        ReadObjectRef(f, "tip", c.tip);
     });
     r.Register<TextTut>("TextTut", [](TextTut& c, const PrefabFields& f) { f.ReadRef("txt", c.txt); });
     r.Register<WorldLabel>("WorldLabel", [](WorldLabel& c, const PrefabFields& f) {

@@ -1,6 +1,7 @@
 #include "game/gameplay/panels/PlayScreen.h"
 
 #include "game/gameplay/MatchJudgements.h"
+#include "game/gameplay/MatchSettings.h"
 
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
@@ -204,7 +205,7 @@ void PlayScreen::SetMaxScore(int max) {
 void PlayScreen::OnAddMove(int anim, float time) {
     if (tally.AddMove(IsEndless())) {
         ShowGirlfriendNextStatus();
-        if (engine::Image* flash = flashFx.Get()) {
+        if (engine::Image* flash = flashFx.Get(); flash && !MatchSettings::Current().reduceFlashing) {
             auto& tweens = GetWorld().Service<engine::TweenManager>();
             tweens.Kill(*flash);
             flash->SetColor(flash->GetColor().WithAlpha(0.8f));
@@ -218,7 +219,8 @@ void PlayScreen::OnAddMove(int anim, float time) {
 }
 
 void PlayScreen::OnAddScore(int sc) {
-    if (engine::SkeletonGraphic* flash = skeEffectScore.Get(); flash && flash->IsInitialized()) {
+    if (engine::SkeletonGraphic* flash = skeEffectScore.Get();
+        flash && flash->IsInitialized() && !MatchSettings::Current().reduceFlashing) {
         flash->GetAnimationState().SetAnimation(0, "action", false);
         flash->GetAnimationState().AddAnimation(0, "idle", true, 0);
     }

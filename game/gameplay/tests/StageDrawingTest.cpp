@@ -9,6 +9,7 @@
 #include "engine/ui/prefab/Prefab.h"
 #include "game/gameplay/ComboCounter.h"
 #include "game/gameplay/MatchJudgements.h"
+#include "game/gameplay/MatchSettings.h"
 #include "game/gameplay/ObjectPerfect.h"
 #include "game/gameplay/WorldLabel.h"
 
@@ -167,6 +168,33 @@ TEST_F(StageDrawingTest, TheComboShowsFromTenInARowAndAMissClearsIt) {
     EXPECT_EQ(counter->number->text, "");
     EXPECT_FALSE(counter->caption->IsEnabled());
     EXPECT_EQ(MatchJudgements::Current().maxCombo, 12);
+}
+
+// The colour-blind setting draws the notes and the lanes in their own palette; off, the stage's.
+TEST_F(StageDrawingTest, TheColourBlindPaletteRecoloursNotesAndLanes) {
+    BuildCatalogue({Chart({Section(true, {{0.0f, 0, 0}, {0.0f, 3, 0}})})});
+    auto receptor = [&](int lane) {
+        engine::Transform* t =
+            controller->GetTransform().Find("Lanes/Lane" + std::to_string(lane) + "/Receptor");
+        return t ? t->GetGameObject().GetComponent<engine::ShapeRenderer>() : nullptr;
+    };
+    ASSERT_NE(receptor(0), nullptr);
+    const engine::Color stageColour = receptor(0)->color;
+    MatchSettings::SetColourBlind(true);
+    StartAndRunToGo();
+    Step(2);
+    ASSERT_EQ(LiveNotes(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const ObjectMove& note = *controller->lsObjectMove[static_cast<std::size_t>(i)];
+        const int lane = i == 0 ? 0 : 3;
+        const engine::Color want = ObjectMove::ColourBlindColors[static_cast<std::size_t>(lane)];
+        EXPECT_EQ(note.img->color, want) << "lane " << lane;
+        const engine::Color rim = receptor(lane)->color;
+        EXPECT_EQ(rim, want.WithAlpha(rim.a)) << "lane " << lane;
+    }
+    MatchSettings::SetColourBlind(false);
+    Step();
+    EXPECT_EQ(receptor(0)->color, stageColour);
 }
 
 } // namespace
