@@ -1,5 +1,6 @@
 #include "app/Backends.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioRecorder.h"
@@ -22,12 +23,21 @@ namespace {
 class GameBackend final : public engine::Backend {
 public:
     GameBackend(std::unique_ptr<engine::SdlBackend> video_, bool headless_)
-        : video(std::move(video_)), headless(headless_) {}
+        : video(std::move(video_)), headless(headless_) {
+        // Headless frames do not follow the wall clock, so a clip still loading when the game
+        // first asks for it is waited for: the frame it is ready on is the same on any machine.
+        if (headless) {
+            engine::AudioClip::SetLoadsAwaitedOnLook(true);
+        }
+    }
 
     ~GameBackend() override {
         // The device's callback reads the mixer, which belongs to the world: close it first.
         device.reset();
         recorder.Close();
+        if (headless) {
+            engine::AudioClip::SetLoadsAwaitedOnLook(false);
+        }
     }
 
     void Attach(engine::World& world) override {
@@ -48,6 +58,7 @@ public:
     }
 
     bool PollEvents(engine::Input& input) override { return video->PollEvents(input); }
+    void SetFrameDrawn(bool drawn) override { video->SetFrameDrawn(drawn); }
     void Present() override {
         if (!device && mixer) {
             mixer->Render(pulled.data(), framesPerFrame);

@@ -274,6 +274,7 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
                                                  const char* difficulty) {
     engine::LaunchOptions options = given;
     options.headless = true;
+    options.drawAlways = true; // the render figures are of every match frame
     std::vector<nlohmann::ordered_json> figures;
     ResetPeakResident();
     if (counters.resetPeak) {

@@ -40,7 +40,6 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/prefab/PrefabRegistry.h"
 
 #include <iostream>
@@ -125,9 +124,6 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     };
 
     engine::World& world = app.GetWorld();
-    // The UI's pointer routing exists from the first frame: a press must reach the buttons
-    // whether or not anything asked for it before.
-    world.Service<engine::EventSystem>();
     if (std::string errors = RegisterGameScenes(world, assetsDir); !errors.empty()) {
         std::cerr << "lanefire: " << errors << '\n';
         app.RequestQuit(1);

@@ -1,33 +1,81 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test:
-#  1. the whole project with GCC under AddressSanitizer and UndefinedBehaviorSanitizer;
-#  2. whole matches played through by scripts and the crash test (the game killed at random
-#     instants, its saves checked), in a Release build (they play minutes of songs; under the
-#     sanitizers they would take far longer, and the code they run is covered by 1);
-#  3. the engine alone (no game) with Clang, to keep it buildable on its own;
-#  4. every loader of outside data fuzzed for a short while (Clang, libFuzzer, sanitizers).
+# Sets everything up and runs every test, in stages:
+#  sanitize  the whole project with GCC under AddressSanitizer and UndefinedBehaviorSanitizer, and
+#            its tests, among them a whole HARD match and a whole story week;
+#  release   the other whole matches played through by scripts and the crash test (the game killed
+#            at random instants, its saves checked), in a Release build of the game alone;
+#  clang     one Clang tree with the sanitizers and libFuzzer's coverage: the engine built and
+#            tested on its own (no game library in its link) and the fuzz targets built;
+#  fuzz      every loader of outside data fuzzed for a short while in that tree.
+# Prints each stage's wall time at the end. Every compile goes through ccache, whose cache is kept
+# in build/ccache (or $CCACHE_DIR), so a rerun recompiles only what changed.
+#
+#   scripts/test.sh [STAGE...]    (default: all of them, in the order above)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs=$(nproc)
+jobs=$(nproc) # respects the CPU mask this runs under (taskset)
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+export CCACHE_BASEDIR=$PWD
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+sanitizer_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
-echo "== full build, GCC, sanitizers"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_SANITIZE=ON \
-  -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build/test -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/test --output-on-failure -j "$jobs" -LE 'match|crash'
+stage_sanitize() {
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_SANITIZE=ON \
+    -DCMAKE_CXX_COMPILER=g++ "${launcher[@]}" >/dev/null
+  cmake --build build/test -j "$jobs"
+  env "${sanitizer_env[@]}" ctest --test-dir build/test --output-on-failure -j "$jobs" -LE 'match|crash'
+}
 
-echo "== whole matches and the crash test, Release"
-cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build/test-release -j "$jobs" --target lanefire crashtest
-ctest --test-dir build/test-release --output-on-failure -j "$jobs" -L 'match|crash'
+stage_release() {
+  cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+    -DLANEFIRE_TESTS=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake --build build/test-release -j "$jobs" --target lanefire crashtest
+  ctest --test-dir build/test-release --output-on-failure -j "$jobs" -L 'match|crash'
+}
 
-echo "== engine alone, Clang"
-cmake -S . -B build/engine-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_ENGINE_ONLY=ON \
-  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build build/engine-clang -j "$jobs"
-ctest --test-dir build/engine-clang --output-on-failure -j "$jobs"
+stage_clang() {
+  # The engine must not lean on the game: no engine file includes a game, app or tools header,
+  # the engine's CMake configures on its own, and building the engine's folder builds nothing else.
+  if grep -rlE '#include "(game|app|tools)/' engine; then
+    echo "the engine includes headers of the game (above)"
+    return 1
+  fi
+  cmake -S . -B build/engine-only -G Ninja -DLANEFIRE_ENGINE_ONLY=ON -DCMAKE_CXX_COMPILER=clang++-14 \
+    >/dev/null
+  cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" >/dev/null
+  local outside
+  outside=$(ninja -C build/clang -t commands engine/all | grep -oE " -c $PWD/(game|app|tools|fuzz)/[^ ]*" || true)
+  if [[ -n $outside ]]; then
+    echo "building the engine compiles files outside it:$outside"
+    return 1
+  fi
+  cmake --build build/clang -j "$jobs" --target engine/all fuzz_all
+  env "${sanitizer_env[@]}" ctest --test-dir build/clang --output-on-failure -j "$jobs" -L engine
+}
 
-echo "== fuzz targets, 20 s each"
-scripts/fuzz.sh 20
+stage_fuzz() {
+  LANEFIRE_FUZZ_BUILD=build/clang scripts/fuzz.sh 20
+}
+
+all_stages=(sanitize release clang fuzz)
+stages=("$@")
+((${#stages[@]})) || stages=("${all_stages[@]}")
+for s in "${stages[@]}"; do
+  if ! declare -F "stage_$s" >/dev/null; then
+    echo "unknown stage '$s' (stages: ${all_stages[*]})"
+    exit 2
+  fi
+done
+
+times=()
+for s in "${stages[@]}"; do
+  echo "== $s"
+  began=$SECONDS
+  "stage_$s"
+  times+=("$(printf '%-9s %4d:%02d' "$s" $(((SECONDS - began) / 60)) $(((SECONDS - began) % 60)))")
+done
+echo "== stage times on $jobs cores (load $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '%s\n' "${times[@]}"
+ccache -s 2>/dev/null | grep -E 'Hits|Misses' | head -2 || true

@@ -293,6 +293,8 @@ elseif(CASE STREQUAL "game_lose_off_lanes")
   # Opened once: still the one lose screen on top, nothing stacked over it.
   expect_value("${later}" "later" LoseScreen screen)
   expect_length("${later}" "later" 0 popups)
+  file(READ ${WORK}/out/menu.json menu)
+  expect_value("${menu}" "after a tap on MENU" MainScreen screen)
 elseif(CASE STREQUAL "game_continue")
   expect_exit(0)
   file(READ ${WORK}/out/lost.json lost)

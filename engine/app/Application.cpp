@@ -1,19 +1,43 @@
 #include "engine/app/Application.h"
 
 #include "engine/base/Assert.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/SimulatedClocks.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
 Application::Application(std::unique_ptr<Backend> backend_, std::unique_ptr<ClockSource> clock_,
                          LaunchOptions options_)
     : options(std::move(options_)), backend(std::move(backend_)), clock(std::move(clock_)),
-      world(std::make_unique<World>()) {
+      world(std::make_unique<World>()), drawEveryFrame(!options.headless || options.drawAlways) {
     ENGINE_ASSERT(backend && clock, "Application needs a backend and a clock (NullBackend, FixedStepClock)");
     lastClock = clock->Now();
-    world->Service<Input>(); // exists before the first poll, so no event is lost
+    InstallServices(*world);
     backend->Attach(*world);
+}
+
+void Application::InstallServices(World& world) {
+    // Every service exists before the first frame, in the window and headless alike: a press
+    // reaches the UI whether or not anything has asked for the UI's pointer routing before.
+    // Order matters where two hook the same phase: input is read, then routed to the UI, then
+    // scene loads advance; the mixer publishes before the frame is drawn.
+    world.Service<Input>();
+    world.Service<EventSystem>();
+    world.Service<SceneManager>();
+    world.Service<Physics2D>();
+    world.Service<TweenManager>();
+    world.Service<AudioMixer>();
+    world.Service<Camera2D>();
+    world.Service<SceneRenderer>();
+    world.Service<UiRenderer>();
 }
 
 std::unique_ptr<Application> Application::CreateHeadless(LaunchOptions options) {
@@ -40,6 +64,10 @@ bool Application::RunFrame() {
         return false;
     }
     backend->BeginFrame();
+    const bool drawn = drawEveryFrame || drawNext;
+    drawNext = false;
+    backend->SetFrameDrawn(drawn);
+    framesDrawn += drawn ? 1 : 0;
 
     clock->Tick();
     const double now = clock->Now();

@@ -16,6 +16,8 @@ class SimulatedTimeline;
 /// The main loop. It owns the world, the frame clock and the backend, and runs one frame as:
 ///   poll events → begin frame → (tick the clock, advance the simulated clocks) → World::Step
 ///   → present → pace.
+/// Headless (unless `--draw always`), the step skips drawing except on the frames asked for
+/// with DrawNextFrame; logic, UI, tweens, animation and sound run on every frame all the same.
 /// The frame's own order (input, fixed steps, Update, ...) is World::Step's.
 class Application {
 public:
@@ -28,6 +30,9 @@ public:
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
+
+    /// Makes every engine service in `world`, in the order their frame hooks must run.
+    static void InstallServices(World& world);
 
     World& GetWorld() { return *world; }
     /// The world's input service, which the backend and scripts feed.
@@ -54,6 +59,14 @@ public:
     /// Frames run by this loop so far.
     std::int64_t FramesRun() const { return framesRun; }
 
+    /// Whether every frame is drawn: in a window, or headless with `--draw always`. Otherwise a
+    /// frame is drawn only when asked with DrawNextFrame (something will read its pixels).
+    bool DrawsEveryFrame() const { return drawEveryFrame; }
+    /// Draws the next frame that runs, whatever DrawsEveryFrame says.
+    void DrawNextFrame() { drawNext = true; }
+    /// Frames drawn so far.
+    std::int64_t FramesDrawn() const { return framesDrawn; }
+
 private:
     LaunchOptions options;
     std::unique_ptr<Backend> backend;
@@ -62,6 +75,9 @@ private:
     SimulatedTimeline* timeline = nullptr;
     double lastClock = 0;
     std::int64_t framesRun = 0;
+    std::int64_t framesDrawn = 0;
+    bool drawEveryFrame = true;
+    bool drawNext = false;
     bool quitRequested = false;
     int exitCode = 0;
 };

@@ -17,6 +17,9 @@ public:
     virtual bool PollEvents(Input& input) = 0;
     /// Called before the world steps (clear the target, start the audio pull).
     virtual void BeginFrame() {}
+    /// Called before the world steps: whether this frame is drawn. Headless runs draw only the
+    /// frames whose pixels are read; the game runs the same either way.
+    virtual void SetFrameDrawn(bool drawn) { (void)drawn; }
     /// Shows the frame the world just drew.
     virtual void Present() {}
     /// Waits until the next frame is due (vsync or a sleep); headless backends return at once.

@@ -14,6 +14,18 @@ namespace {
 
 constexpr double framesPerSecond = 60;
 
+std::int64_t WaitFrames(const ScriptCommand& c) {
+    return static_cast<std::int64_t>(std::round(c.Number(0) * framesPerSecond));
+}
+
+// A spec for a command that always runs at least one frame.
+ArgSpec Framed(ArgSpec spec, std::function<bool(const ScriptCommand&)> runs = [](const ScriptCommand&) {
+    return true;
+}) {
+    spec.runsFrames = std::move(runs);
+    return spec;
+}
+
 std::string ValidateStart(const ScriptCommand& c) {
     const std::string& mode = c.args[0];
     if (mode == "endless") {
@@ -43,11 +55,14 @@ void ScriptRunner::RegisterBuiltins() {
         return Vector2{static_cast<float>(c.Number(0)), static_cast<float>(c.Number(1))};
     };
 
-    RegisterCommand("frames", {"N", {K::Count}}, [](ScriptRunner& r, const ScriptCommand& c) {
+    RegisterCommand("frames", Framed({"N", {K::Count}}, [](const ScriptCommand& c) { return c.Integer(0) > 0; }),
+                    [](ScriptRunner& r, const ScriptCommand& c) {
         r.RunFrames(c.Integer(0));
         return CommandResult::Ok();
     });
-    RegisterCommand("wait", {"SECONDS", {K::Duration}}, [](ScriptRunner& r, const ScriptCommand& c) {
+    RegisterCommand("wait", Framed({"SECONDS", {K::Duration}}, [](const ScriptCommand& c) {
+        return c.Number(0) * framesPerSecond < 1e12 && WaitFrames(c) > 0;
+    }), [](ScriptRunner& r, const ScriptCommand& c) {
         const double frames = std::round(c.Number(0) * framesPerSecond);
         if (frames > 1e12) { // beyond any real run, and beyond what a frame count holds exactly
             return CommandResult::Fail(fmt::format("wait {}: too long", c.args[0]));
@@ -55,7 +70,7 @@ void ScriptRunner::RegisterBuiltins() {
         r.RunFrames(static_cast<std::int64_t>(frames));
         return CommandResult::Ok();
     });
-    RegisterCommand("tap", {"X Y", {K::Number, K::Number}}, [point](ScriptRunner& r, const ScriptCommand& c) {
+    RegisterCommand("tap", Framed({"X Y", {K::Number, K::Number}}), [point](ScriptRunner& r, const ScriptCommand& c) {
         r.Tap(point(c));
         return CommandResult::Ok();
     });
@@ -73,7 +88,7 @@ void ScriptRunner::RegisterBuiltins() {
         r.Release();
         return CommandResult::Ok();
     });
-    RegisterCommand("key", {"NAME", {K::Word}}, [](ScriptRunner& r, const ScriptCommand& c) {
+    RegisterCommand("key", Framed({"NAME", {K::Word}}), [](ScriptRunner& r, const ScriptCommand& c) {
         std::string name = c.args[0];
         for (char& ch : name) {
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -84,7 +99,8 @@ void ScriptRunner::RegisterBuiltins() {
         r.RunFrames(1);
         return CommandResult::Ok();
     });
-    RegisterCommand("click", {"PATH", {K::Word}},
+    // A click that cannot press fails the script, so one that goes on has run its frames.
+    RegisterCommand("click", Framed({"PATH", {K::Word}}),
                     [](ScriptRunner& r, const ScriptCommand& c) { return r.Click(c.args[0]); });
     RegisterCommand("dump", {"PATH", {K::Word}},
                     [](ScriptRunner& r, const ScriptCommand& c) { return r.WriteDump(c.args[0]); });
@@ -93,7 +109,9 @@ void ScriptRunner::RegisterBuiltins() {
         return CommandResult::Ok();
     });
 
-    RegisterPlaceholder("screenshot", {"PATH", {K::Word}});
+    ArgSpec screenshot{"PATH", {K::Word}};
+    screenshot.readsPixels = true;
+    RegisterPlaceholder("screenshot", std::move(screenshot));
     RegisterPlaceholder("autoplay", {"on|off", {K::OnOff}});
     RegisterPlaceholder(
         "start",

@@ -25,7 +25,8 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             options.bench = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--network") {
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--network" ||
+                   arg == "--draw") {
             if (!value(v) || v.empty()) {
                 return {std::nullopt, fmt::format("{} needs a value", arg)};
             }
@@ -35,6 +36,11 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                 options.assetsDir = v;
             } else if (arg == "--script") {
                 options.script = v;
+            } else if (arg == "--draw") {
+                if (v != "always" && v != "on-demand") {
+                    return {std::nullopt, fmt::format("--draw takes always or on-demand, not '{}'", v)};
+                }
+                options.drawAlways = v == "always";
             } else if (v == "on" || v == "off") {
                 options.network = v == "on";
             } else {
@@ -51,13 +57,16 @@ std::string UsageText(std::string_view program) {
     return fmt::format(
         "usage: {} [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--bench] [--network "
         "on|off]\n"
+        "       [--draw always|on-demand]\n"
         "  --headless        no window or audio device; 60 frames per game second, as fast as possible\n"
         "                    (without --script: runs 600 frames and exits)\n"
         "  --data-dir DIR    where the player's data lives (default: the per-user data folder)\n"
         "  --assets DIR      where content is read from (default: the assets folder beside the program)\n"
         "  --script FILE     runs an automation script (see app/README.md)\n"
         "  --bench           prints performance figures as JSON lines and exits\n"
-        "  --network on|off  forces the network to be seen as reachable or not\n",
+        "  --network on|off  forces the network to be seen as reachable or not\n"
+        "  --draw always     headless: draws every frame (default on-demand: only the frames a\n"
+        "                    screenshot reads; the game runs the same either way)\n",
         program);
 }
 

@@ -17,6 +17,9 @@ struct LaunchOptions {
     std::filesystem::path assetsDir; ///< content (default: see DefaultAssetsDir)
     std::filesystem::path script;    ///< automation script to run
     std::optional<bool> network;     ///< forces reachability on or off when set
+    /// Headless: draw every frame (`--draw always`) instead of only the frames whose pixels are
+    /// read (a screenshot). A window always draws every frame.
+    bool drawAlways = false;
 };
 
 /// The outcome of parsing: options, or the reason they were refused.

@@ -37,6 +37,13 @@ struct ArgSpec {
     /// How many arguments must be given; the rest may be left out. Negative: all of them.
     int required = -1;
     Validator validate;
+
+    /// The command reads the pixels of the frame drawn last (`screenshot`). Headless runs draw
+    /// only the frames such a command will read.
+    bool readsPixels = false;
+    /// True when this line surely runs at least one frame (`wait 1`, `tap X Y`): a frame before
+    /// it is then never the one a later picture shows. Unset: it may run none.
+    std::function<bool(const ScriptCommand&)> runsFrames;
 };
 
 /// One parsed line of a script.

@@ -58,27 +58,56 @@ bool ScriptRunner::LoadText(std::string_view text, std::string_view name, std::s
     return parser.Parse(text, fileName, commands, error);
 }
 
+bool ScriptRunner::PixelsReadAfter(std::size_t index) const {
+    for (std::size_t next = index + 1; next < commands.size(); ++next) {
+        const ArgSpec& spec = table.at(commands[next].name).spec;
+        if (spec.readsPixels) {
+            return true;
+        }
+        if (spec.runsFrames && spec.runsFrames(commands[next])) {
+            return false;
+        }
+    }
+    return false;
+}
+
 ScriptResult ScriptRunner::Run() {
-    for (const ScriptCommand& command : commands) {
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        const ScriptCommand& command = commands[index];
         if (app.QuitRequested()) {
             break;
         }
+        // Drawing is skipped unless a picture is taken before the next frame runs; a command
+        // that runs frames in several calls draws the last of each, one of which is the last.
+        drawLastFrames = !app.DrawsEveryFrame() && PixelsReadAfter(index);
         CommandResult result;
+        const std::size_t services = app.GetWorld().ServiceCount();
         try {
             // Looked up at run time, so a handler registered after Load still replaces a placeholder.
             result = table.at(command.name).handler(*this, command);
         } catch (const std::exception& e) {
             result = CommandResult::Fail(fmt::format("{} failed: {}", command.name, e.what()));
         }
+        // A command presses, types, waits, reads and draws; if one made a service, the game would
+        // behave differently with scripts than without them.
+        if (result.ok && app.GetWorld().ServiceCount() != services) {
+            result = CommandResult::Fail(
+                fmt::format("{} made an engine service that the game had not made by itself", command.name));
+        }
         if (!result.ok) {
+            drawLastFrames = false;
             return {1, fmt::format("{}:{}: {}", fileName, command.line, result.why)};
         }
     }
+    drawLastFrames = false;
     return {app.ExitCode(), {}};
 }
 
 bool ScriptRunner::RunFrames(std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i) {
+        if (drawLastFrames && i == count - 1) {
+            app.DrawNextFrame();
+        }
         if (!app.RunFrame()) {
             return false;
         }

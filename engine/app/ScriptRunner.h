@@ -63,7 +63,9 @@ public:
 
     // --- for command handlers ---
     Application& App() { return app; }
-    /// Runs `count` frames; false when the application quit before all of them ran.
+    /// Runs `count` frames; false when the application quit before all of them ran. When a later
+    /// command reads the pixels of the frame this one leaves (see ArgSpec::readsPixels), the last
+    /// frame of each call is drawn even if the application draws only on demand.
     bool RunFrames(std::int64_t count);
     /// Feeds a press, a move or a release at `position` (design-space pixels), seen on the next frame.
     void Press(Vector2 position);
@@ -81,6 +83,8 @@ private:
     const ArgSpec* FindSpec(std::string_view name) const;
     CommandResult Click(const std::string& path);
     CommandResult WriteDump(const std::string& path) const;
+    /// Whether a command after `index` reads the pixels of the last frame that command leaves.
+    bool PixelsReadAfter(std::size_t index) const;
 
     struct Entry {
         ArgSpec spec;
@@ -94,6 +98,7 @@ private:
     ClickResolver clickResolver;
     std::vector<DumpProvider> dumpProviders;
     Vector2 pointer;
+    bool drawLastFrames = false; // the running command's frames may be the ones a picture shows
 };
 
 } // namespace engine

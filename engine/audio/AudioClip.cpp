@@ -3,6 +3,19 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+
+bool awaitLoadsOnLook = false;
+
+} // namespace
+
+void AudioClip::SetLoadsAwaitedOnLook(bool on) {
+    awaitLoadsOnLook = on;
+}
+
+bool AudioClip::LoadsAwaitedOnLook() {
+    return awaitLoadsOnLook;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, const PcmData& pcm) {
     return FromPcm(std::move(name), Pcm16::From(pcm));
@@ -76,8 +89,9 @@ void AudioClip::FinishLoad() const {
 }
 
 AudioDataLoadState AudioClip::LoadState() const {
-    if (state == AudioDataLoadState::Loading && workerDone.load(std::memory_order_acquire)) {
-        FinishLoad();
+    if (state == AudioDataLoadState::Loading &&
+        (awaitLoadsOnLook || workerDone.load(std::memory_order_acquire))) {
+        FinishLoad(); // joins the worker
     }
     return state;
 }

@@ -64,6 +64,13 @@ public:
     /// Blocks until a running load ends (tests and tools; the game polls LoadState instead).
     void WaitForLoad();
 
+    /// When on, a look at a loading clip's state (LoadState, IsLoaded, Samples, ...) waits until
+    /// the load ends, so what the game sees does not depend on how fast the worker is: headless
+    /// runs, whose frames do not follow the wall clock, turn it on. The load still runs on its
+    /// worker between being started and first looked at. Main thread; off by default.
+    static void SetLoadsAwaitedOnLook(bool on);
+    static bool LoadsAwaitedOnLook();
+
     /// The samples, or null while not loaded.
     std::shared_ptr<const ClipSamples> Samples() const;
     /// Channels of the loaded data (0 while not loaded).

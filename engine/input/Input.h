@@ -9,9 +9,13 @@
 
 namespace engine {
 
-/// Pointer and keyboard state as game code reads it during a frame. One pointer (mouse button 0
-/// or the first touch) plays the finger. Positions are in the 540×960 design space, in pixels,
-/// origin at the top left, y down.
+/// Pointer and keyboard state as game code reads it during a frame. One pointer (mouse button 0,
+/// the first touch or a pen) plays the finger. Positions are in the 540×960 design space, in
+/// pixels, origin at the top left, y down.
+///
+/// Key names are lower case with spaces as underscores: "escape", "space", "left", "f11", "a",
+/// "ac_back" (a phone's or browser's back). A gamepad's buttons are keys too: "pad_a", "pad_b",
+/// "pad_x", "pad_y", "pad_left", "pad_right", "pad_up", "pad_down", "pad_start", "pad_back".
 ///
 /// Events are fed between frames (by the backend or a script) and become visible at the start of
 /// the next frame: a press and a release fed before the same frame are both seen in it.
@@ -35,6 +39,11 @@ public:
     bool GetKey(std::string_view name) const;
     /// Mouse-wheel movement this frame (positive: away from the user).
     float ScrollDelta() const { return scroll; }
+
+    /// Whether a gamepad also moves a virtual pointer (stick and d-pad) that "pad_a" presses, as
+    /// menus want; a game that reads the pad's buttons itself (a match) switches it off.
+    bool GamepadDrivesPointer() const { return gamepadPointer; }
+    void SetGamepadDrivesPointer(bool on) { gamepadPointer = on; }
 
     // --- what feeds it ---
     void FeedPointerDown(Vector2 designPosition);
@@ -62,6 +71,7 @@ private:
     bool downThisFrame = false;
     bool upThisFrame = false;
     float scroll = 0;
+    bool gamepadPointer = true;
     std::vector<std::string> keysDown; // this frame
     std::vector<std::string> keysHeld;
 };

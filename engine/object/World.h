@@ -29,8 +29,9 @@ enum class FramePhase {
 /// Which space a position is given in.
 enum class Space { World, Local };
 
-/// A per-world service created on first use (tween manager, physics, input). World owns it and
-/// destroys it after every object.
+/// A per-world service (tween manager, physics, input). World owns it and destroys it after every
+/// object. A running program makes the engine's services when it starts (Application), so nothing
+/// depends on who asks first; a bare World in a test makes them on first use.
 class WorldService {
 public:
     virtual ~WorldService() = default;
@@ -72,6 +73,8 @@ public:
         }
         return static_cast<T&>(*slot);
     }
+    /// How many services exist (the script runner checks that its commands make none).
+    std::size_t ServiceCount() const { return serviceOrder.size(); }
     template <class T> T* FindService() {
         auto it = services.find(std::type_index(typeid(T)));
         return it == services.end() ? nullptr : static_cast<T*>(it->second.get());

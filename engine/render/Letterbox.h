@@ -27,6 +27,14 @@ struct Letterbox {
     Vector2 OutputToDesign(Vector2 output) const {
         return {(output.x - viewport.x) / scale, (output.y - viewport.y) / scale};
     }
+    /// A window position (in the window's points, as mouse and touch events report it) to design
+    /// pixels, for a window of `windowSize` points drawn on `outputSize` pixels (more pixels than
+    /// points on a high-density screen).
+    Vector2 WindowToDesign(Vector2 window, Vector2 windowSize, Vector2 outputSize) const {
+        const Vector2 output{window.x * outputSize.x / std::max(windowSize.x, 1.0f),
+                             window.y * outputSize.y / std::max(windowSize.y, 1.0f)};
+        return OutputToDesign(output);
+    }
 };
 
 } // namespace engine

@@ -25,7 +25,7 @@ void CollectRenderers(World& world, std::vector<SceneRenderer::WorldItem>& out) 
 
 SceneRenderer::SceneRenderer(World& world_) : world(world_) {
     hookId = world.AddPhaseHook(FramePhase::Render, [this] {
-        if (device) {
+        if (device && drawInPhase) {
             Render();
         }
     });

@@ -40,6 +40,9 @@ public:
 
     /// Draws one frame now (the Render phase calls this by itself).
     void Render();
+    /// Whether the Render phase draws (default yes). Headless runs turn it off on the frames
+    /// nobody looks at; Render() still draws when called.
+    void SetDrawingInRenderPhase(bool on) { drawInPhase = on; }
 
     /// Registers a collector; the id removes it.
     int AddCollector(Collector collector);
@@ -75,6 +78,7 @@ private:
     std::vector<WorldItem> items; // reused each frame
     int nextId = 1;
     std::int64_t frames = 0;
+    bool drawInPhase = true;
 };
 
 } // namespace engine

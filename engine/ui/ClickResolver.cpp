@@ -52,7 +52,12 @@ std::optional<Vector2> ResolveUiClick(GameObject& object, std::string& why) {
         why = path + " does not take the pointer (a canvas group lets raycasts through)";
         return std::nullopt;
     }
-    Graphic* hit = object.GetWorld().Service<EventSystem>().Raycast(centre);
+    EventSystem* events = object.GetWorld().FindService<EventSystem>();
+    if (!events) {
+        why = "nothing routes the pointer to the UI, so no press would reach " + path;
+        return std::nullopt;
+    }
+    Graphic* hit = events->Raycast(centre);
     if (!hit) {
         why = path + " has no raycast target under its centre";
         return std::nullopt;

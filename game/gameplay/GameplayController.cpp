@@ -134,25 +134,16 @@ void GameplayController::OnPlay() {
 
 void GameplayController::Update() {
     engine::Input& input = GetWorld().Service<engine::Input>();
+    // A live match reads the gamepad's buttons as lanes; everywhere else its stick and d-pad move
+    // the menus' pointer.
+    input.SetGamepadDrivesPointer(!Context::isPlaying);
     if (input.GetKeyDown("space")) {
         ZelDebug::Log("=>>>>>>>> TIME: " + std::to_string(time));
     }
     if (!Context::isPlaying) {
         return;
     }
-    // The target moves here, before anything is drawn, so it shows at its new place in the very
-    // frame whose input moved it.
-    if (input.GetPointerDown()) {
-        MouseDown();
-    }
-    if (autoplay) {
-        MoveTarget(AutoplayTargetX());
-    } else if (isMouseDown) {
-        MouseMove();
-    }
-    if (input.GetPointerUp()) {
-        MouseUp();
-    }
+    FollowInput(input);
     if (!enable) {
         return;
     }

@@ -9,10 +9,16 @@
 #include "engine/time/RoutineRunner.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 class GameObject;
+}
+
+namespace engine {
+class Input;
 }
 
 namespace game {
@@ -79,6 +85,14 @@ public:
     /// Release point of each lane.
     std::array<engine::Vector2, 4> posStart{
         {{-1.125f, 4.5f}, {-0.375f, 4.5f}, {0.375f, 4.5f}, {1.125f, 4.5f}}};
+    /// The keys that put the target on each lane at once: D F J K, the arrows in the order
+    /// ← ↓ ↑ →, and a gamepad's d-pad and face buttons in the same order.
+    static constexpr std::array<std::array<std::string_view, 4>, 4> LaneKeys{{
+        {"d", "left", "pad_left", "pad_x"},
+        {"f", "down", "pad_down", "pad_a"},
+        {"j", "up", "pad_up", "pad_y"},
+        {"k", "right", "pad_right", "pad_b"},
+    }};
     const WeekConfig* weekConfig = nullptr;
     const Song* song = nullptr;
     const SongConfig* songConfig = nullptr;
@@ -88,6 +102,12 @@ public:
     bool isMouseDown = false;
     /// Owner of the note being released: true = player.
     bool mustHit = false;
+
+    /// The target's x on the target line (world units), or null when there is no target.
+    std::optional<float> TargetX() const;
+    /// The lane the target sits on (0–3: within a quarter of the lane spacing of its centre), or
+    /// null between lanes.
+    std::optional<int> TargetLane() const;
 
     /// OnStartPlay: loads the chart, sets the maximum hit count, starts the countdown.
     void OnPlay();
@@ -136,6 +156,8 @@ private:
     void MouseMove();
     void MouseUp();
     void MoveTarget(float x);
+    /// Reads the pointer and the lane keys for this frame and moves the target.
+    void FollowInput(engine::Input& input);
     void ReleaseDueNotes();
     /// Releases the next note of `section` if it is due (or skips an empty section); false when
     /// nothing is due yet.

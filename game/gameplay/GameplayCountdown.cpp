@@ -11,6 +11,8 @@
 #include "game/gameplay/MatchHooks.h"
 #include "game/gameplay/TextTut.h"
 
+#include "engine/input/Input.h"
+
 namespace game {
 namespace {
 
@@ -60,6 +62,11 @@ engine::Routine GameplayController::Countdown() {
         }
     }
     Context::isPlaying = true;
+    // A finger already on the glass at GO plays from this frame.
+    if (GetWorld().Service<engine::Input>().GetPointer()) {
+        MouseDown();
+        MouseMove();
+    }
     if (TextTut* tut = objTut.Get()) {
         tut->SetActive(!isMouseDown);
     }

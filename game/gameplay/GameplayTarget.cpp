@@ -11,6 +11,7 @@
 #include "game/gameplay/PlayerRecord.h"
 #include "game/gameplay/TextTut.h"
 
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -62,6 +63,57 @@ void GameplayController::MouseUp() {
     if (TextTut* tut = objTut.Get()) {
         tut->SetActive(true);
     }
+}
+
+void GameplayController::FollowInput(engine::Input& input) {
+    // The target moves here, before anything is drawn, so it shows at its new place in the very
+    // frame whose input moved it. A pointer that went down while the match was not live (a finger
+    // resting on the glass through the countdown, or since the pause) counts as pressed now.
+    if (input.GetPointerDown() || (input.GetPointer() && !isMouseDown)) {
+        MouseDown();
+    }
+    if (autoplay) {
+        MoveTarget(AutoplayTargetX());
+    } else if (isMouseDown) {
+        MouseMove();
+    }
+    if (input.GetPointerUp() || (isMouseDown && !input.GetPointer())) {
+        MouseUp();
+    }
+    if (autoplay) {
+        return;
+    }
+    // A lane key puts the target on its lane at once; a held pointer takes it back on the next
+    // frame it moves the target.
+    for (std::size_t lane = 0; lane < LaneKeys.size(); ++lane) {
+        for (std::string_view key : LaneKeys[lane]) {
+            if (input.GetKeyDown(key)) {
+                MoveTarget(posStart[lane].x);
+            }
+        }
+    }
+}
+
+std::optional<float> GameplayController::TargetX() const {
+    const engine::GameObject* target = objTarget.Get();
+    if (!target) {
+        return std::nullopt;
+    }
+    return target->GetTransform().Position().x;
+}
+
+std::optional<int> GameplayController::TargetLane() const {
+    const std::optional<float> x = TargetX();
+    if (!x) {
+        return std::nullopt;
+    }
+    const float spacing = posStart[1].x - posStart[0].x;
+    for (std::size_t lane = 0; lane < posStart.size(); ++lane) {
+        if (std::fabs(*x - posStart[lane].x) <= spacing / 4) {
+            return static_cast<int>(lane);
+        }
+    }
+    return std::nullopt;
 }
 
 void GameplayController::MoveTarget(float x) {

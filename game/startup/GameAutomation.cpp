@@ -102,7 +102,8 @@ template <NamedEnum E> nlohmann::json Name(E value) {
 }
 
 void DumpFields(nlohmann::json& doc) {
-    GUIManager* gui = engine::World::Current() ? Singleton<GUIManager>::Instance() : nullptr;
+    // A dump only reads: it looks managers up and never makes one.
+    GUIManager* gui = Singleton<GUIManager>::Existing();
     UIPanel* screen = gui ? gui->GetCurrentScreen() : nullptr;
     doc["screen"] = screen ? Name(screen->GetID()) : nlohmann::json(nullptr);
     nlohmann::json popups = nlohmann::json::array();
@@ -132,6 +133,11 @@ void DumpFields(nlohmann::json& doc) {
                         {"perfectCount", t.perfectCount},
                         {"isLose", t.isLose},
                         {"isPlaying", Context::isPlaying}};
+        const GameplayController* controller = GameplayController::Instance.Get();
+        const std::optional<float> x = controller ? controller->TargetX() : std::nullopt;
+        const std::optional<int> lane = controller ? controller->TargetLane() : std::nullopt;
+        doc["match"]["targetX"] = x ? nlohmann::json(*x) : nlohmann::json(nullptr);
+        doc["match"]["targetLane"] = lane ? nlohmann::json(*lane) : nlohmann::json(nullptr);
     } else {
         doc["match"] = nullptr;
     }

@@ -198,7 +198,7 @@ std::string MonkeyRun::Drag() {
 }
 
 std::string MonkeyRun::StartMatch() {
-    GUIManager* gui = Singleton<GUIManager>::Instance();
+    GUIManager* gui = Singleton<GUIManager>::Existing();
     const UIPanel* screen = gui ? gui->GetCurrentScreen() : nullptr;
     const bool loading = gui && gui->LoadingUI && gui->LoadingUI->GetGameObject().IsActiveInHierarchy();
     if (Context::isPlaying || loading || !screen || screen->GetID() == UI_PANEL::PlayScreen) {
@@ -214,13 +214,13 @@ std::string MonkeyRun::StartMatch() {
         Context::selectedSong = PlayModeScreen::DrawEndlessSong(draw);
         Context::selectedDiff = Difficult::NORMAL;
         MenuActions::EnterMatch();
-        if (GameManager* manager = Singleton<GameManager>::Instance()) {
+        if (GameManager* manager = Singleton<GameManager>::Existing()) {
             manager->ProgressQuest(Vexa_DailyQuest::PlayUndress, 1, true);
         }
         text = "start endless (" + std::string(ToString(Context::selectedSong)) + ")";
     } else if (mode < 0.5) {
         const auto week = static_cast<Vexa_Week>(random.Below(WeekCount));
-        const ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
+        const ConfigManager* catalogue = Singleton<ConfigManager>::Existing();
         const WeekConfig* config = catalogue ? catalogue->GetWeek(week) : nullptr;
         if (!config || config->ListSongs.empty()) {
             return "no match start (week " + std::string(ToString(week)) + " has no songs)";
@@ -319,7 +319,7 @@ std::string MonkeyRun::Act() {
 }
 
 std::string MonkeyRun::Check() {
-    if (GUIManager* gui = Singleton<GUIManager>::Instance()) {
+    if (GUIManager* gui = Singleton<GUIManager>::Existing()) {
         if (std::string broke = MonkeyInvariants::OnePanelEach(*gui); !broke.empty()) {
             return broke;
         }
@@ -334,7 +334,7 @@ std::string MonkeyRun::Check() {
 }
 
 void MonkeyRun::NoteVisits() {
-    GUIManager* gui = Singleton<GUIManager>::Instance();
+    GUIManager* gui = Singleton<GUIManager>::Existing();
     if (!gui) {
         return;
     }

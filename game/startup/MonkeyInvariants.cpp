@@ -93,7 +93,7 @@ std::string MonkeyInvariants::SaveReadable(const std::filesystem::path& file, bo
 }
 
 std::string MonkeyInvariants::NumbersNotNegative() {
-    if (GameManager* manager = Singleton<GameManager>::Instance(); manager && manager->Data) {
+    if (GameManager* manager = Singleton<GameManager>::Existing(); manager && manager->Data) {
         if (manager->Data->Gold < 0) {
             return "the player's gold is " + std::to_string(manager->Data->Gold);
         }

@@ -1,5 +1,7 @@
 #include "game/ui/GUIManager.h"
 
+#include "game/ui/BackKey.h"
+
 #include "game/core/EventGlobalManager.h"
 #include "game/ui/UILabel.h"
 #include "game/ui/UILoading.h"
@@ -27,6 +29,10 @@ void GUIManager::Awake() {
     for (engine::Transform* layer : {LayerScreen.Get(), LayerPopup.Get(), LayerNotify.Get()}) {
         DestroyChildren(*layer);
     }
+}
+
+void GUIManager::Update() {
+    BackKey::Handle(*this, GetWorld().Service<engine::Input>());
 }
 
 void GUIManager::EnsureCanvases() {

@@ -98,6 +98,8 @@ public:
 
 protected:
     void Awake() override;
+    /// The back keys (Escape, P, a phone's back, a gamepad's Start) work the top panel's back control.
+    void Update() override;
 
 private:
     void EnsureCanvases();

@@ -32,6 +32,8 @@ TEST(CommandLine, RefusesUnknownFlagsAndMissingOrBadValues) {
         {{"--assets", ""}, "--assets needs a value"},
         {{"--network", "maybe"}, "--network takes on or off"},
         {{"--network"}, "--network needs a value"},
+        {{"--draw", "sometimes"}, "--draw takes always or on-demand"},
+        {{"--draw"}, "--draw needs a value"},
     };
     for (const Case& c : cases) {
         const CommandLineResult result = Parse(c.args);
@@ -47,7 +49,7 @@ TEST(CommandLine, RefusesUnknownFlagsAndMissingOrBadValues) {
 
 TEST(CommandLine, FillsEveryOption) {
     const auto result = Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "content", "--script",
-                               "run.txt", "--bench", "--network", "on"});
+                               "run.txt", "--bench", "--network", "on", "--draw", "always"});
     ASSERT_TRUE(result.options);
     const LaunchOptions& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -56,6 +58,9 @@ TEST(CommandLine, FillsEveryOption) {
     EXPECT_EQ(o.assetsDir, "content");
     EXPECT_EQ(o.script, "run.txt");
     EXPECT_EQ(o.network, true);
+    EXPECT_TRUE(o.drawAlways);
+    EXPECT_FALSE(Parse({"--draw", "on-demand"}).options->drawAlways);
+    EXPECT_FALSE(Parse({}).options->drawAlways);
     EXPECT_EQ(Parse({"--network", "off"}).options->network, false);
     EXPECT_FALSE(Parse({}).options->network.has_value());
 }

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
+#include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -158,6 +159,26 @@ TEST_F(ScriptRun, RegisteredCommandReplacesThePlaceholder) {
     EXPECT_EQ(started, (std::vector<std::string>{"endless", "sideways"}));
 }
 
+// The UI's pointer routing once existed only after the first `click` asked for it, so every test
+// that clicked passed on a game whose buttons a person could not press. Every service is there
+// from the start now, and a command that makes one fails, whether before or while it runs frames.
+TEST_F(ScriptRun, ServicesExistFromTheStartAndNoCommandMakesOne) {
+    World& world = app->GetWorld();
+    EXPECT_NE(world.FindService<EventSystem>(), nullptr);
+    EXPECT_NE(world.FindService<Input>(), nullptr);
+
+    struct LateService final : WorldService {
+        explicit LateService(World&) {}
+    };
+    runner.RegisterCommand("sneak", {"", {}}, [](ScriptRunner& r, const ScriptCommand&) {
+        r.App().GetWorld().Service<LateService>();
+        r.RunFrames(1);
+        return CommandResult::Ok();
+    });
+    EXPECT_EQ(RunText("frames 1\nsneak\n").error,
+              "script.txt:2: sneak made an engine service that the game had not made by itself");
+}
+
 TEST_F(ScriptRun, QuitEndsTheScriptAndLaterLinesDoNotRun) {
     const auto result = RunText("frames 3\nquit\nframes 100\n");
     EXPECT_EQ(result.exitCode, 0);
@@ -211,4 +232,65 @@ TEST_F(ScriptRun, NetworkForcesTheInstalledReachability) {
     EXPECT_TRUE(Platform::Get().Network().IsReachable());
     Platform::Install(nullptr);
     EXPECT_EQ(RunText("network on\n").error, "script.txt:1: network: no platform services are installed");
+}
+
+namespace {
+
+// Records which frames the application asked to draw.
+class DrawLog final : public Backend {
+public:
+    explicit DrawLog(std::vector<int>& drawn_) : drawn(drawn_) {}
+    bool PollEvents(Input&) override { return true; }
+    void SetFrameDrawn(bool on) override {
+        ++frame;
+        if (on) {
+            drawn.push_back(frame);
+        }
+    }
+
+private:
+    std::vector<int>& drawn;
+    int frame = 0;
+};
+
+// Runs `script` headless (or with --draw always) with a `screenshot` that notes the frame it sees.
+std::vector<int> DrawnFrames(const std::string& script, bool drawAlways = false) {
+    std::vector<int> drawn;
+    LaunchOptions options;
+    options.headless = true;
+    options.drawAlways = drawAlways;
+    Application app(std::make_unique<DrawLog>(drawn), std::make_unique<FixedStepClock>(60), options);
+    ScriptRunner runner(app);
+    ArgSpec spec{"PATH", {ArgKind::Word}};
+    spec.readsPixels = true;
+    runner.RegisterCommand("screenshot", spec,
+                           [](ScriptRunner&, const ScriptCommand&) { return CommandResult::Ok(); });
+    std::string error;
+    EXPECT_TRUE(runner.LoadText(script, "script.txt", error)) << error;
+    EXPECT_EQ(runner.Run().error, "");
+    return drawn;
+}
+
+} // namespace
+
+TEST(ScriptDrawing, OnlyTheFrameBeforeAPictureIsDrawn) {
+    struct Case {
+        const char* script;
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {
+        {"frames 10\nrelease\n", {}},
+        {"frames 10\nscreenshot a.png\nframes 5\n", {10}},
+        // Lines that run no frame are looked through: the picture shows frame 10 either way.
+        {"frames 10\nmove 3 3\nframes 0\nwait 0\nrelease\nscreenshot a.png\n", {10}},
+        // A line that surely runs frames hides what came before it.
+        {"frames 10\nwait 0.5\nscreenshot a.png\n", {40}},
+        {"wait 1\ntap 5 5\nscreenshot a.png\nkey space\nscreenshot b.png\n", {61, 62, 63}},
+        {"screenshot a.png\nframes 3\n", {}},
+        {"frames 2\nscreenshot a.png\nscreenshot b.png\nframes 2\nscreenshot c.png\n", {2, 4}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawnFrames(c.script), c.drawn) << c.script;
+    }
+    EXPECT_EQ(DrawnFrames("frames 3\n", true), (std::vector<int>{1, 2, 3}));
 }

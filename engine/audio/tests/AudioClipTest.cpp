@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -85,6 +86,45 @@ TEST(AudioClip, DestroyingAClipWhileItLoadsStopsTheLoader) {
         clip->LoadAudioData();
     }
     EXPECT_TRUE(sawStop);
+}
+
+TEST(AudioClip, AwaitedLoadsAreReadyAtTheFirstLookAndStillRunOnAWorker) {
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id loaderThread;
+    std::atomic<bool> release{false};
+    auto slowSong = [&](Pcm16& out, std::stop_token) {
+        loaderThread = std::this_thread::get_id();
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        out.channels = 1;
+        out.samples.assign(480, 100);
+        return std::string();
+    };
+    // Polled: a slow worker is still loading, however often the game looks.
+    auto polled = AudioClip::Deferred("polled", slowSong);
+    ASSERT_TRUE(polled->LoadAudioData());
+    for (int look = 0; look < 20; ++look) {
+        EXPECT_EQ(polled->LoadState(), AudioDataLoadState::Loading);
+    }
+    release = true;
+    EXPECT_EQ(PollUntilSettled(*polled), AudioDataLoadState::Loaded);
+
+    // Awaited: the first look waits for the worker, so it sees the clip loaded.
+    release = false;
+    AudioClip::SetLoadsAwaitedOnLook(true);
+    auto awaited = AudioClip::Deferred("awaited", slowSong);
+    ASSERT_TRUE(awaited->LoadAudioData());
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    EXPECT_TRUE(awaited->IsLoaded());
+    EXPECT_EQ(awaited->LengthSamples(), 480);
+    EXPECT_NE(loaderThread, mainThread);
+    releaser.join();
+    AudioClip::SetLoadsAwaitedOnLook(false);
+    EXPECT_FALSE(AudioClip::LoadsAwaitedOnLook());
 }
 
 TEST(AudioClip, KeepsSixteenBitSamplesWithinOneStepInHalfTheMemory) {

@@ -147,5 +147,36 @@ TEST(Letterbox, FitsTheDesignSpaceUniformlyWithBars) {
     }
 }
 
+// Where a press in a window lands in the design space, for windows of three shapes (one of them on
+// a screen with two pixels per point): the corners of the picture map to the design's corners, a
+// press in a bar lies outside the design space, and nothing is cropped.
+TEST(Letterbox, MapsWindowPointsThroughTheBarsAtEverySize) {
+    struct Case {
+        Vector2 window, output; // window points, output pixels
+        Vector2 press;          // window points
+        Vector2 design;         // expected design pixels
+    };
+    const Case cases[] = {
+        // A wide window: bars left and right (1200×800 → picture 450×800 from x 375).
+        {{1200, 800}, {1200, 800}, {375, 0}, {0, 0}},
+        {{1200, 800}, {1200, 800}, {825, 800}, {540, 960}},
+        {{1200, 800}, {1200, 800}, {600, 400}, {270, 480}},
+        {{1200, 800}, {1200, 800}, {100, 400}, {-330, 480}}, // in the left bar
+        // A tall window: bars above and below (400×1000 → picture 400×711 from y 144).
+        {{400, 1000}, {400, 1000}, {200, 144.5f + 711.0f / 2}, {270, 480}},
+        {{400, 1000}, {400, 1000}, {0, 144}, {0, 0}},
+        {{400, 1000}, {400, 1000}, {200, 50}, {270, -126.9f}}, // in the bar above
+        // A high-density screen: 540×960 points on 1080×1920 pixels.
+        {{540, 960}, {1080, 1920}, {270, 770}, {270, 770}},
+        {{540, 960}, {1080, 1920}, {540, 960}, {540, 960}},
+    };
+    for (const Case& c : cases) {
+        const Letterbox box = Letterbox::Fit(c.output.x, c.output.y, 540, 960);
+        const Vector2 got = box.WindowToDesign(c.press, c.window, c.output);
+        EXPECT_NEAR(got.x, c.design.x, 1.5f) << c.window.x << "x" << c.window.y << " at " << c.press.x << "," << c.press.y;
+        EXPECT_NEAR(got.y, c.design.y, 1.5f) << c.window.x << "x" << c.window.y << " at " << c.press.x << "," << c.press.y;
+    }
+}
+
 } // namespace
 } // namespace engine

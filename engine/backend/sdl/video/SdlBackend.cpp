@@ -20,7 +20,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlVideoOptions& options, s
 SdlBackend::~SdlBackend() = default;
 
 void SdlBackend::AttachTo(World& world) {
-    world.Service<SceneRenderer>().Attach(&video->Device(), &video->Fonts());
+    scene = &world.Service<SceneRenderer>();
+    scene->Attach(&video->Device(), &video->Fonts());
+}
+
+void SdlBackend::SetFrameDrawn(bool drawn) {
+    if (scene) {
+        scene->SetDrawingInRenderPhase(drawn);
+    }
 }
 
 std::function<void(float, float, int)> SdlBackend::RumbleFunction() {
@@ -28,8 +35,10 @@ std::function<void(float, float, int)> SdlBackend::RumbleFunction() {
 }
 
 void SdlBackend::RegisterCommands(ScriptRunner& runner) {
+    ArgSpec spec{"PATH", {ArgKind::Word}};
+    spec.readsPixels = true; // the frame before it is drawn, even headless
     runner.RegisterCommand(
-        "screenshot", {"PATH", {ArgKind::Word}}, [this](ScriptRunner&, const ScriptCommand& c) {
+        "screenshot", std::move(spec), [this](ScriptRunner&, const ScriptCommand& c) {
             std::string error;
             // As `dump` does, missing folders are made, so a script can sort its pictures.
             const std::filesystem::path file(c.args[0]);

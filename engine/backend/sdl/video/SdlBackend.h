@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class SceneRenderer;
 class World;
 
 /// The SDL backend of the main loop: window (or offscreen surface), input, presenting and
@@ -32,6 +33,7 @@ public:
     SdlVideo& Video() { return *video; }
 
     bool PollEvents(Input& input) override { return pump->Poll(input); }
+    void SetFrameDrawn(bool drawn) override;
     void Present() override { video->Present(); }
     void RegisterCommands(ScriptRunner& runner) override;
 
@@ -40,6 +42,7 @@ private:
 
     std::unique_ptr<SdlVideo> video;
     std::unique_ptr<SdlInputPump> pump;
+    SceneRenderer* scene = nullptr; // of the attached world
 };
 
 } // namespace engine

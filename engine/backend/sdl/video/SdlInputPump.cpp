@@ -16,9 +16,26 @@ namespace {
 std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
     for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return name;
+}
+
+// A gamepad button as a key name, or null for buttons the game does not read.
+const char* PadKeyName(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "pad_a";
+    case SDL_CONTROLLER_BUTTON_B: return "pad_b";
+    case SDL_CONTROLLER_BUTTON_X: return "pad_x";
+    case SDL_CONTROLLER_BUTTON_Y: return "pad_y";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "pad_left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "pad_right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "pad_up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "pad_down";
+    case SDL_CONTROLLER_BUTTON_START: return "pad_start";
+    case SDL_CONTROLLER_BUTTON_BACK: return "pad_back";
+    default: return nullptr;
+    }
 }
 
 float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
@@ -123,7 +140,9 @@ void SdlInputPump::Handle(const SDL_Event& e, Input& input, bool& quit) {
     }
     case SDL_KEYDOWN:
         if (!e.key.repeat) {
-            if (e.key.keysym.sym == SDLK_F11) {
+            const bool altEnter = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                  (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (e.key.keysym.sym == SDLK_F11 || altEnter) {
                 video.ToggleFullscreen();
             }
             input.FeedKeyDown(KeyName(e.key.keysym.sym));
@@ -150,17 +169,14 @@ void SdlInputPump::Handle(const SDL_Event& e, Input& input, bool& quit) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
+        if (const char* name = PadKeyName(e.cbutton.button)) {
+            down ? input.FeedKeyDown(name) : input.FeedKeyUp(name);
+        }
+        // In menus the A button presses the virtual pointer; a release always lands, so a press
+        // never stays held when the game switches the pointer off in between.
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A && (padPressed || (down && input.GamepadDrivesPointer()))) {
             down ? input.FeedPointerDown(virtualPointer) : input.FeedPointerUp(virtualPointer);
             padPressed = down;
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_START:
-            down ? input.FeedKeyDown("escape") : input.FeedKeyUp("escape");
-            break;
-        default:
-            break;
         }
         break;
     }
@@ -177,7 +193,7 @@ void SdlInputPump::MoveVirtualPointer(Input& input) {
                        0.1f)
             : 0.0f;
     lastPoll = now;
-    if (!pad) {
+    if (!pad || !input.GamepadDrivesPointer()) {
         return;
     }
     Vector2 dir{Axis(pad, SDL_CONTROLLER_AXIS_LEFTX), Axis(pad, SDL_CONTROLLER_AXIS_LEFTY)};

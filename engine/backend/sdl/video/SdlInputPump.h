@@ -14,10 +14,13 @@ namespace engine {
 class Input;
 class SdlVideo;
 
-/// Turns SDL events into engine input: mouse, the first touch, keys (lower-case names such as
-/// "escape", "space", "left", "f11", "a"), the wheel, and a gamepad whose d-pad or left stick
-/// moves a virtual pointer that the A button presses (B is "escape"). F11 toggles fullscreen;
-/// focus loss or minimising calls the pause callback with true, coming back with false.
+/// Turns SDL events into engine input, every pointer through one path mapped through the
+/// letterbox: the mouse (and a pen, which SDL reports as a mouse or a touch), the first finger down
+/// (further fingers are ignored until it lifts), keys (names as Input documents them), the wheel,
+/// and a gamepad: its buttons are keys ("pad_a", "pad_left", "pad_start"…) and, while the game lets
+/// it (Input::GamepadDrivesPointer), its d-pad or left stick moves a virtual pointer that A presses.
+/// F11 and Alt+Enter toggle desktop fullscreen; focus loss or minimising calls the pause callback
+/// with true, coming back with false.
 class SdlInputPump {
 public:
     /// Speed of the gamepad's virtual pointer at full tilt, design pixels a second (default 900).

@@ -83,9 +83,13 @@ void SdlVideo::Relayout() {
         rasterDevice->SetScale(1);
         return;
     }
+    // With a target texture set, SDL reports the texture's size as the output's: ask the window.
+    SDL_SetRenderTarget(renderer, nullptr);
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
+    outputWidth = w;
+    outputHeight = h;
     layout = Letterbox::Fit(static_cast<float>(w), static_cast<float>(h), DesignWidth, DesignHeight);
     const int tw = std::max(static_cast<int>(layout.viewport.width), 1);
     const int th = std::max(static_cast<int>(layout.viewport.height), 1);
@@ -113,14 +117,9 @@ Vector2 SdlVideo::WindowToDesign(float x, float y) const {
     }
     int ww = 1;
     int wh = 1;
-    int ow = 1;
-    int oh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    // High-DPI windows have more output pixels than window points.
-    const Vector2 output{x * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1)),
-                         y * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1))};
-    return layout.OutputToDesign(output);
+    return layout.WindowToDesign({x, y}, {static_cast<float>(ww), static_cast<float>(wh)},
+                                 {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
 }
 
 void SdlVideo::ToggleFullscreen() {

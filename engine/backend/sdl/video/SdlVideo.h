@@ -76,6 +76,8 @@ private:
     SoftwareRasterDevice* rasterDevice = nullptr; // headless: the device, holding the frame
     std::unique_ptr<SdlFontRasterizer> fonts;
     Letterbox layout;
+    int outputWidth = 0; // the window's drawable size in pixels, as of the last Relayout
+    int outputHeight = 0;
     bool vsync = false;
     std::uint64_t lastPresent = 0;
 };
