@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/app/ScriptRunner.h"
 #include "engine/backend/sdl/audio/SdlAudioDevice.h"
 #include "engine/backend/sdl/video/SdlBackend.h"
 #include "engine/base/Log.h"
@@ -33,6 +35,7 @@ public:
     ~GameBackend() override {
         // The device's callback reads the mixer, which belongs to the world: close it first.
         device.reset();
+        recorder.Close();
         if (headless) {
             engine::AudioClip::SetLoadsAwaitedOnLook(false);
         }
@@ -63,16 +66,45 @@ public:
         }
         video->Present();
     }
-    void RegisterCommands(engine::ScriptRunner& runner) override { video->RegisterCommands(runner); }
+    void RegisterCommands(engine::ScriptRunner& runner) override {
+        video->RegisterCommands(runner);
+        runner.RegisterCommand("record-audio", {"PATH|off", {engine::ArgKind::Word}},
+                               [this](engine::ScriptRunner&, const engine::ScriptCommand& c) {
+                                   return RecordAudio(c.args.at(0));
+                               });
+    }
 
 private:
     static constexpr int framesPerFrame = engine::AudioSampleRate / 60;
+
+    // Everything the mixer plays from the next frame on goes into a WAVE file, until `off` or
+    // the end of the run. Only while the mixer is pulled here, a frame at a time: a device would
+    // call the recorder on its own thread.
+    engine::CommandResult RecordAudio(const std::string& what) {
+        if (!mixer) {
+            return engine::CommandResult::Fail("record-audio: there is no mixer");
+        }
+        mixer->SetRecorder(nullptr);
+        recorder.Close();
+        if (what == "off") {
+            return engine::CommandResult::Ok();
+        }
+        if (device) {
+            return engine::CommandResult::Fail("record-audio needs a headless run (the sound device plays it)");
+        }
+        if (const std::string error = recorder.Open(what); !error.empty()) {
+            return engine::CommandResult::Fail("record-audio: " + error);
+        }
+        mixer->SetRecorder(&recorder);
+        return engine::CommandResult::Ok();
+    }
 
     std::unique_ptr<engine::SdlBackend> video;
     bool headless;
     engine::AudioMixer* mixer = nullptr;
     std::unique_ptr<engine::SdlAudioDevice> device;
     std::vector<float> pulled;
+    engine::AudioRecorder recorder;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/content/CatalogueLoader.h"
 #include "game/core/ZelVibrate.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
+#include "game/gameplay/panels/MatchFeelDump.h"
 #include "game/gameplay/panels/RegisterMatchPanelComponents.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
@@ -129,6 +130,7 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
         return;
     }
     RegisterAutomation(runner);
+    runner.AddDumpProvider(DumpMatchFeel);
     world.Service<engine::SceneManager>().LoadScene(static_cast<int>(SCENE_INDEX::Splash));
 }
 

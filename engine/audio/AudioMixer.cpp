@@ -110,6 +110,9 @@ void AudioMixer::Render(float* out, int frames) {
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }
     spectrum.Push(out, frames);
+    if (AudioRecorder* tap = recorder.load(std::memory_order_acquire)) {
+        tap->Append(out, frames);
+    }
 
     for (int s = 0; s < MixerVoices::MaxSlots; ++s) {
         if (voices.IsSlotUsed(s) || consumed) {

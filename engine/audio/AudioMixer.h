@@ -28,6 +28,7 @@
 // played again after loading.
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioRecorder.h"
 #include "engine/audio/MixerCommand.h"
 #include "engine/audio/MixerVoices.h"
 #include "engine/audio/SpectrumAnalyzer.h"
@@ -53,6 +54,11 @@ public:
     /// Main thread: hands this frame's commands to the audio side. Runs in the Render phase of
     /// the world's frame; calling it more often is harmless.
     void Publish();
+
+    /// Hands every rendered block to `recorder` from now on (null stops). The recorder is called
+    /// on the thread that renders, so give it one only while the mixer is pulled headless, on
+    /// the main thread.
+    void SetRecorder(AudioRecorder* recorder_) { recorder.store(recorder_, std::memory_order_release); }
 
     /// Main thread: overall volume, 0..1 (default 1).
     void SetMasterVolume(float volume);
@@ -107,6 +113,7 @@ private:
     std::atomic<float> masterVolume{1};
     std::atomic<float> busVolume[int(AudioBus::Count)] = {1, 1};
     std::atomic<std::int64_t> renderedFrames{0};
+    std::atomic<AudioRecorder*> recorder{nullptr};
     SpectrumAnalyzer spectrum;
 
     // Audio side.

@@ -131,8 +131,9 @@ void Normalize(PcmData& pcm) {
     }
 }
 
-constexpr std::array<std::string_view, 12> Names = {
-    "confirm", "touch", "gameover", "win", "three", "two", "one", "go", "reload", "shot1", "shot2", "shot3"};
+constexpr std::array<std::string_view, 16> Names = {
+    "confirm", "touch", "gameover", "win", "three", "two", "one", "go", "reload", "shot1", "shot2", "shot3",
+    "hitperfect", "hitgood", "hitmiss", "holdtick"};
 
 } // namespace
 
@@ -186,6 +187,23 @@ std::optional<PcmData> Synth::RenderEffect(std::string_view name) {
         pcm = Silence(0.22f);
         Zap(pcm, S::Saw, 2600, 600, 0.1f, 0.4f, 0.5f, 8000, 23);
         Click(pcm, 0.1f, 0.1f, 2400, 0.8f, 24);
+    } else if (name == "hitperfect") { // a bright bell: a fifth over a high octave, quick and clean
+        pcm = Silence(0.16f);
+        Pluck(pcm, S::Sine, 96, 0.0f, 0.16f, 0.045f, 0.6f);
+        Pluck(pcm, S::Sine, 103, 0.0f, 0.12f, 0.03f, 0.3f);
+        Pluck(pcm, S::Triangle, 84, 0.0f, 0.16f, 0.04f, 0.35f);
+        Click(pcm, 0.0f, 0.01f, 6000, 0.3f, 31);
+    } else if (name == "hitgood") { // a softer, lower wooden knock
+        pcm = Silence(0.13f);
+        Pluck(pcm, S::Triangle, 79, 0.0f, 0.13f, 0.035f, 0.7f, 3000);
+        Pluck(pcm, S::Sine, 67, 0.0f, 0.13f, 0.04f, 0.4f);
+        Click(pcm, 0.0f, 0.008f, 2500, 0.25f, 32);
+    } else if (name == "hitmiss") { // a dull falling buzz
+        pcm = Silence(0.22f);
+        Zap(pcm, S::Saw, 220, 70, 0.22f, 0.6f, 0.3f, 900, 33);
+    } else if (name == "holdtick") { // a tiny high click, played quietly under a held note
+        pcm = Silence(0.05f);
+        Pluck(pcm, S::Sine, 100, 0.0f, 0.05f, 0.008f, 0.8f);
     } else {
         return std::nullopt;
     }

@@ -38,7 +38,11 @@ GAME_NAMED_ENUM(PANEL_TYPE, GAME_PANEL_TYPE_MEMBERS)
     X(RELOAD, 8)                                                                                             \
     X(SHOT1, 9)                                                                                              \
     X(SHOT2, 10)                                                                                             \
-    X(SHOT3, 11)
+    X(SHOT3, 11)                                                                                             \
+    X(HIT_PERFECT, 12)                                                                                       \
+    X(HIT_GOOD, 13)                                                                                          \
+    X(HIT_MISS, 14)                                                                                          \
+    X(HOLD_TICK, 15)
 GAME_NAMED_ENUM(TYPE_SOUND, GAME_TYPE_SOUND_MEMBERS)
 
 /// Which volume setting changed.

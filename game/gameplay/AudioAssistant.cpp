@@ -1,4 +1,5 @@
 #include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/MatchSettings.h"
 
 #include "engine/audio/Synth.h"
 #include "engine/object/GameObject.h"
@@ -117,6 +118,30 @@ void AudioAssistant::Shot(TYPE_SOUND typeSound) {
     }
     if (source) {
         source->PlayOneShot(clip);
+    }
+}
+
+void AudioAssistant::HitSound(TYPE_SOUND typeSound) {
+    if (!MatchSettings::Current().hitSounds) {
+        return;
+    }
+    AudioAssistant* self = instance.Get();
+    if (!self || !self->sfx) {
+        return;
+    }
+    // A chord is one sound, not three on top of each other; the next frame's hits sound again.
+    const int slot = static_cast<int>(typeSound) - static_cast<int>(TYPE_SOUND::HIT_PERFECT);
+    if (slot < 0 || slot >= static_cast<int>(self->hitSoundFrame.size())) {
+        return;
+    }
+    const std::int64_t frame = self->GetWorld().GetTime().FrameCount();
+    if (self->hitSoundFrame[static_cast<std::size_t>(slot)] == frame) {
+        return;
+    }
+    self->hitSoundFrame[static_cast<std::size_t>(slot)] = frame;
+    const std::shared_ptr<engine::AudioClip>& clip = self->audioLibrary.GetAudio(typeSound);
+    if (clip) {
+        self->sfx->PlayOneShot(clip, typeSound == TYPE_SOUND::HOLD_TICK ? HoldTickVolume : HitVolume);
     }
 }
 

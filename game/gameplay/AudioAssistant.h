@@ -9,6 +9,8 @@
 #include "game/core/Enums.h"
 #include "game/gameplay/AudioClipManager.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +83,12 @@ public:
 
     /// Plays effect `typeSound` unless it is NONE or already played in this mixing window.
     static void Shot(TYPE_SOUND typeSound);
+    /// A judgement's sound (HIT_PERFECT, HIT_GOOD, HIT_MISS, HOLD_TICK), heard in the frame of the
+    /// judgement when the "Hit sounds" setting is on; each kind at most once a frame.
+    static void HitSound(TYPE_SOUND typeSound);
+    /// Volume of a hit sound against the sound level, and of the quieter hold tick.
+    static constexpr float HitVolume = 0.8f;
+    static constexpr float HoldTickVolume = 0.35f;
 
 protected:
     void OnEnable() override;
@@ -96,6 +104,8 @@ private:
 
     engine::RoutineId startRoutine;
     bool initialised = false;
+    // Frame of the last sound of each hit kind, HIT_PERFECT first.
+    std::array<std::int64_t, 4> hitSoundFrame{-1, -1, -1, -1};
 };
 
 } // namespace game

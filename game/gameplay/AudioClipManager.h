@@ -27,7 +27,8 @@ public:
     const std::vector<UniAudioClip>& List() const { return m_list; }
 
     /// The library of the synthesizer's effect presets: CONFIRM "confirm", TOUCH "touch",
-    /// GAME_OVER "gameover", WIN "win", THREE..GO "three".."go", RELOAD "reload", SHOT1..3.
+    /// GAME_OVER "gameover", WIN "win", THREE..GO "three".."go", RELOAD "reload", SHOT1..3, and the
+    /// hit sounds HIT_PERFECT "hitperfect", HIT_GOOD "hitgood", HIT_MISS "hitmiss", HOLD_TICK "holdtick".
     static AudioClipManager FromPresets();
 
     /// The clip of `type`; else the clip under NONE; else null. The lookup map is built on the

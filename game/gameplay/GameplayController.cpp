@@ -158,17 +158,25 @@ void GameplayController::Update() {
         EndOfChart();
         return;
     }
-    ReleaseNote(song->notes[static_cast<std::size_t>(index)]);
+    ReleaseDueNotes();
 }
 
-void GameplayController::ReleaseNote(const Notes& section) {
+// Every note due by now goes out in this frame, chords and empty sections included: a note held
+// back a frame would land a frame late, and a dense stretch would fall further and further behind.
+void GameplayController::ReleaseDueNotes() {
+    const int sections = static_cast<int>(song->notes.size());
+    while (index < sections && ReleaseNote(song->notes[static_cast<std::size_t>(index)])) {
+    }
+}
+
+bool GameplayController::ReleaseNote(const Notes& section) {
     if (section.sectionData.empty()) {
         ++index;
-        return;
+        return true;
     }
     const SectionNotes& note = section.sectionData[static_cast<std::size_t>(index2)];
     if (time < note.timeStart) {
-        return;
+        return false;
     }
     const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection);
     mustHit = reading.ownerIsPlayer;
@@ -185,7 +193,7 @@ void GameplayController::ReleaseNote(const Notes& section) {
     }
     ++index2;
     if (index2 < static_cast<int>(section.sectionData.size())) {
-        return;
+        return true;
     }
     ++index;
     index2 = 0;
@@ -196,6 +204,7 @@ void GameplayController::ReleaseNote(const Notes& section) {
             MatchHooks::Current().randomEnemy();
         }
     }
+    return true;
 }
 
 bool GameplayController::CanNextSong() const {

@@ -33,7 +33,7 @@ struct WeekConfig;
 
 /// Runs a match: on the event hub's OnStartPlay it loads the chosen chart, counts the player's
 /// notes, plays the countdown and starts the song; then, each frame, it advances the match clock,
-/// releases the next due note into its lane, and moves the target under the pointer. It ends the
+/// releases every note due by then into its lane, and moves the target under the pointer. It ends the
 /// chart (the next song of a story week, or the win), and serves pause, continue and return to
 /// the menus.
 class GameplayController : public engine::Cloneable<GameplayController> {
@@ -44,6 +44,9 @@ public:
     static constexpr float WinDelay = 2.5f;
     /// Height of the target line, world units.
     static constexpr float TargetY = -3.0f;
+    /// How far above the target line a waiting note makes the autoplay bot leave a hold, world
+    /// units (a fifth of a second at speed 1, over two frames at speed 2.5).
+    static constexpr float AutoplayLeaveHoldDistance = 1.0f;
 
     /// The running controller (set when it is enabled).
     static inline engine::Handle<GameplayController> Instance;
@@ -134,8 +137,9 @@ public:
     void SetAutoplay(bool on) { autoplay = on; }
     bool Autoplay() const { return autoplay; }
     /// Where the target should be to catch the next player note: the lane of the lowest live
-    /// player note still above the miss line (holds being held count until they end); the
-    /// target's current x when there is none.
+    /// player note still above the miss line; a hold being held keeps it until that note is
+    /// within AutoplayLeaveHoldDistance of the target line; the target's current x when there is
+    /// none.
     float AutoplayTargetX() const;
 
     /// Points the references at the clone's own parts.
@@ -154,7 +158,10 @@ private:
     void MoveTarget(float x);
     /// Reads the pointer and the lane keys for this frame and moves the target.
     void FollowInput(engine::Input& input);
-    void ReleaseNote(const Notes& section);
+    void ReleaseDueNotes();
+    /// Releases the next note of `section` if it is due (or skips an empty section); false when
+    /// nothing is due yet.
+    bool ReleaseNote(const Notes& section);
     void EndOfChart();
     void OnWinGame();
     void EndSong();

@@ -6,6 +6,7 @@
 #include "game/core/Context.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/GunController.h"
+#include "game/gameplay/MatchSettings.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/PlayerRecord.h"
 #include "game/gameplay/TextTut.h"
@@ -124,27 +125,36 @@ void GameplayController::MoveTarget(float x) {
 
 float GameplayController::AutoplayTargetX() const {
     const engine::GameObject* target = objTarget.Get();
-    float bestX = target ? target->GetTransform().Position().x : 0.0f;
-    float lowest = std::numeric_limits<float>::max();
+    const float currentX = target ? target->GetTransform().Position().x : 0.0f;
+    float waitingX = currentX;
+    float waitingY = std::numeric_limits<float>::max();
+    float heldX = currentX;
+    bool held = false;
     for (const engine::Handle<ObjectMove>& handle : lsObjectMove) {
         const ObjectMove* note = handle.Get();
         if (!note || !note->IsActiveAndEnabled() || !note->ishit) {
             continue;
         }
-        const bool waiting = note->active;
-        const bool holding = !note->active && note->isBonusScore;
         const engine::Vector3 p = note->GetTransform().Position();
-        if (((waiting && p.y >= ObjectMove::MissY) || holding) && p.y < lowest) {
-            // A hold being held keeps the target until it ends; a waiting note comes next.
-            lowest = holding ? -std::numeric_limits<float>::max() : p.y;
-            bestX = p.x;
+        if (note->active && p.y >= ObjectMove::MissY && p.y < waitingY) {
+            waitingY = p.y;
+            waitingX = p.x;
+        } else if (!note->active && note->isBonusScore) {
+            held = true;
+            heldX = p.x;
         }
     }
-    return bestX;
+    // A hold being held keeps the target until the next note comes close enough to need it:
+    // staying would miss that note, leaving costs only the rest of the hold's ticks.
+    if (held && !(waitingY < TargetY + AutoplayLeaveHoldDistance)) {
+        return heldX;
+    }
+    return waitingY < std::numeric_limits<float>::max() ? waitingX : currentX;
 }
 
 void GameplayController::ActiveEffectScore() {
-    if (engine::SkeletonAnimation* flash = skeEffectScore.Get(); flash && flash->IsInitialized()) {
+    if (engine::SkeletonAnimation* flash = skeEffectScore.Get();
+        flash && flash->IsInitialized() && !MatchSettings::Current().reduceFlashing) {
         flash->GetAnimationState().SetAnimation(0, "action", false);
         flash->GetAnimationState().AddAnimation(0, "idle", false, 0);
     }

@@ -7,9 +7,12 @@
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
 #include "game/core/SimplePool.h"
+#include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/GunController.h"
 #include "game/gameplay/MatchHooks.h"
+#include "game/gameplay/MatchJudgements.h"
+#include "game/gameplay/MatchSettings.h"
 #include "game/gameplay/ObjectTarget.h"
 
 #include <cmath>
@@ -26,6 +29,16 @@ void ObjectMove::OnEnable() {
     tf = &GetTransform();
 }
 
+NoteLook ObjectMove::LookOf(int lane) const {
+    const std::size_t i = static_cast<std::size_t>(std::abs(lane) % 4);
+    NoteLook look = spr[i];
+    if (MatchSettings::Current().colourBlind) {
+        look.color = ColourBlindColors[i];
+        look.gradientTo = Lerp(ColourBlindColors[i], engine::Color::White(), 0.6f);
+    }
+    return look;
+}
+
 void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
     playedSound = false;
     type = typ;
@@ -38,8 +51,8 @@ void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
         if (box) {
             box->SetEnabled(true);
         }
+        const NoteLook look = LookOf(type);
         if (img) {
-            const NoteLook& look = spr[static_cast<std::size_t>(std::abs(type) % 4)];
             img->color = look.color;
             img->gradient = {engine::Gradient::Direction::Vertical, look.gradientTo};
             img->outlineColor = look.outline;
@@ -48,6 +61,10 @@ void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
         ShowImage(true);
         if (transTrail) {
             transTrail->SetLocalScale({1, scale, 0});
+        }
+        if (img && trailImg) {
+            trailImg->color = look.color.WithAlpha(TrailAlpha);
+            trailImg->gradient = {engine::Gradient::Direction::Vertical, look.gradientTo.WithAlpha(TrailAlpha / 3)};
         }
         y = PassY - 2 * scale;
     } else {
@@ -58,6 +75,12 @@ void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
         if (transTrail) {
             transTrail->SetLocalScale({0, 0, 0});
         }
+    }
+    // An opponent's note is not seen at all: no streak either. A reused note starts without the
+    // streak of its previous life.
+    if (engine::TrailRenderer* streak = trail.Get()) {
+        streak->Clear();
+        streak->SetEnabled(isHit);
     }
     active = true;
     speedReal = speedMoveDefault * speed;
@@ -107,6 +130,8 @@ void ObjectMove::Update() {
         if (noteY < MissY) {
             active = false;
             isBonusScore = false;
+            AudioAssistant::HitSound(TYPE_SOUND::HIT_MISS);
+            MatchJudgements::Current().Miss(GetWorld().GetTime().FrameCount());
             screen.onMiss();
             Despawn();
             return;
@@ -122,6 +147,7 @@ void ObjectMove::Update() {
             time += dt;
             if (time > HoldTickSeconds) {
                 time = 0;
+                AudioAssistant::HitSound(TYPE_SOUND::HOLD_TICK);
                 screen.onAddScore(HoldTickScore);
                 if (GunController* gun = GunController::Instance.Get()) {
                     gun->Fire();
@@ -144,8 +170,14 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
     active = false;
     MatchHooks& screen = MatchHooks::Current();
     const engine::Vector3 position = GetTransform().Position();
+    const bool perfect = position.y >= PerfectFromY;
+    AudioAssistant::HitSound(perfect ? TYPE_SOUND::HIT_PERFECT : TYPE_SOUND::HIT_GOOD);
+    // The beat is the note's arrival on the target line: above it the hit is early.
+    const double offsetMs =
+        speedReal != 0 ? 1000.0 * (position.y - GameplayController::TargetY) / speedReal : 0.0;
+    MatchJudgements::Current().Hit(perfect, offsetMs, GetWorld().GetTime().FrameCount());
     screen.onAddMove(type, _time);
-    screen.onAddScore(position.y >= PerfectFromY ? PerfectScore : GoodScore);
+    screen.onAddScore(perfect ? PerfectScore : GoodScore);
     if (GunController* gun = GunController::Instance.Get()) {
         gun->Fire();
     }
@@ -171,6 +203,8 @@ void ObjectMove::OnCloned(const engine::CloneMap& map) {
     img = map.Remap(img);
     box = map.Remap(box);
     transTrail = map.Remap(transTrail);
+    trailImg = map.Remap(trailImg);
+    trail = map.Remap(trail);
     for (auto& effect : effectArrow) {
         effect = map.Remap(effect);
     }

@@ -4,6 +4,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <array>
 
@@ -38,9 +39,18 @@ public:
     static constexpr int PerfectScore = 500;
     static constexpr int GoodScore = 250;
     static constexpr int HoldTickScore = 30;
+    /// Opacity of a hold trail's lane colour at the note (it fades to a third toward its end).
+    static constexpr float TrailAlpha = 0.8f;
 
     /// The note image per lane (index 0-3).
     std::array<NoteLook, 4> spr;
+    /// Lane colours told apart without red and green (orange, sky blue, yellow, pink purple),
+    /// used instead of spr's colours when the colour-blind setting is on; spr's rotations stay.
+    static constexpr std::array<engine::Color, 4> ColourBlindColors{
+        engine::Color::Hex(0xe69f00), engine::Color::Hex(0x56b4e9), engine::Color::Hex(0xf0e442),
+        engine::Color::Hex(0xcc79a7)};
+    /// The look a note of `lane` (0-3) is drawn with under the current settings.
+    NoteLook LookOf(int lane) const;
     /// Shows the note image.
     engine::Handle<engine::ShapeRenderer> img;
     /// Base movement per second along the note's own vertical axis; negative so the note falls
@@ -50,6 +60,10 @@ public:
     engine::Handle<engine::BoxCollider2D> box;
     /// The hold trail; its vertical scale is the hold length in beats.
     engine::Handle<engine::Transform> transTrail;
+    /// The hold trail's picture, tinted with the lane's colour (optional).
+    engine::Handle<engine::ShapeRenderer> trailImg;
+    /// The motion streak behind a falling note; drawn for player notes only (optional).
+    engine::Handle<engine::TrailRenderer> trail;
     /// Hit effect template per lane (index 0-3), taken from the object pool on a hit.
     std::array<engine::Handle<engine::GameObject>, 4> effectArrow;
 

@@ -24,13 +24,13 @@ void ObjectPerfect::Setup(int state) {
     tweens.Kill(GetTransform());
     tweens.Kill(*label);
 
-    GetTransform().SetLocalScale({3, 3, 3});
-    engine::Tween::Scale(GetTransform(), 1.0f, 0.2f).SetEase(engine::Ease::Flash);
+    GetTransform().SetLocalScale({PopScale, PopScale, PopScale});
+    engine::Tween::Scale(GetTransform(), 1.0f, PopSeconds).SetEase(engine::Ease::Flash);
     label->SetColor(look.color.WithAlpha(0));
-    engine::Tween::Fade(*label, 1.0f, 0.2f);
+    engine::Tween::Fade(*label, 1.0f, PopSeconds);
     engine::GameObject* self = &GetGameObject();
     engine::Handle<engine::GameObject> handle(self);
-    engine::Tween::Fade(*label, 0.0f, 0.7f).SetDelay(0.7f).OnComplete([handle] {
+    engine::Tween::Fade(*label, 0.0f, FadeSeconds).SetDelay(HoldSeconds).OnComplete([handle] {
         SimplePool::Despawn(handle.Get());
     });
 }

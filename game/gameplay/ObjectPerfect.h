@@ -15,13 +15,22 @@ struct GradeLook {
     engine::Color color = engine::Color::White();
 };
 
-/// The grade popup over the lanes: the match screen spawns one at (0, 3, 0) and shows it again
-/// for every grade. It zooms in, holds and fades out, then goes back to the pool.
+/// The grade word under the target line, never over the lanes the notes come down: the match
+/// screen spawns one at (0, ShowY, 0) and shows it again for every grade. It pops in, holds
+/// briefly and fades out (about half a second in all), then goes back to the pool.
 class ObjectPerfect : public engine::Cloneable<ObjectPerfect> {
 public:
     static constexpr int Miss = 0;
     static constexpr int Good = 1;
     static constexpr int Perfect = 2;
+    /// Where the word stands: below the target (at y = -3) and its ring.
+    static constexpr float ShowY = -3.78f;
+    /// The pop: from this scale to 1 in PopSeconds; the fade out starts HoldSeconds after the
+    /// grade and lasts FadeSeconds.
+    static constexpr float PopScale = 1.4f;
+    static constexpr float PopSeconds = 0.08f;
+    static constexpr float HoldSeconds = 0.3f;
+    static constexpr float FadeSeconds = 0.2f;
 
     /// Draws the grade.
     engine::Handle<WorldLabel> image;
@@ -30,8 +39,8 @@ public:
                                        {"GOOD", engine::Color::Hex(0x4dd7ff)},
                                        {"PERFECT", engine::Color::Hex(0xffd23f)}}};
 
-    /// Shows grade `state` (0-2): scale 3 → 1 in 0.2 s ("Flash"), fade in 0.2 s, fade out 0.7 s
-    /// after 0.7 s, then back to the pool.
+    /// Shows grade `state` (0-2): scale PopScale → 1 and fade in over PopSeconds, fade out over
+    /// FadeSeconds after HoldSeconds, then back to the pool.
     void Setup(int state);
     /// Points the references at the clone's own parts.
     void OnCloned(const engine::CloneMap& map) override;

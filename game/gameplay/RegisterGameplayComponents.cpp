@@ -13,6 +13,9 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/GunController.h"
+#include "game/gameplay/ComboCounter.h"
+#include "game/gameplay/HowToPlayTip.h"
+#include "game/gameplay/LanePalette.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/ObjectPerfect.h"
 #include "game/gameplay/ObjectTarget.h"
@@ -82,6 +85,8 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
         f.ReadRef("img", c.img);
         f.ReadRef("box", c.box);
         f.ReadRef("transTrail", c.transTrail);
+        f.ReadRef("trailImg", c.trailImg);
+        f.ReadRef("trail", c.trail);
         f.Read("speedMoveDefault", c.speedMoveDefault);
         for (std::size_t i = 0; i < c.spr.size(); ++i) {
             const std::string lane = "spr" + std::to_string(i);
@@ -99,6 +104,14 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
         f.ReadRef("Crosshair", c.Crosshair);
         f.ReadRef("muzzleFlash", c.muzzleFlash);
         f.Read("muzzleSparks", c.muzzleSparks);
+    });
+    r.Register<ComboCounter>("ComboCounter", [](ComboCounter& c, const PrefabFields& f) {
+        f.ReadRef("number", c.number);
+        f.ReadRef("caption", c.caption);
+    });
+    r.Register<LanePalette>("LanePalette");
+    r.Register<HowToPlayTip>("HowToPlayTip", [](HowToPlayTip& c, const PrefabFields& f) {
+        ReadObjectRef(f, "tip", c.tip);
     });
     r.Register<TextTut>("TextTut", [](TextTut& c, const PrefabFields& f) { f.ReadRef("txt", c.txt); });
     r.Register<WorldLabel>("WorldLabel", [](WorldLabel& c, const PrefabFields& f) {

@@ -142,7 +142,7 @@ TEST(Synth, NoteNames) {
 }
 
 TEST(Synth, EveryEffectPresetSoundsWithoutClipping) {
-    ASSERT_EQ(Synth::EffectNames().size(), 12u);
+    ASSERT_EQ(Synth::EffectNames().size(), 16u);
     for (std::string_view name : Synth::EffectNames()) {
         const auto pcm = Synth::RenderEffect(name);
         ASSERT_TRUE(pcm) << name;

@@ -1,5 +1,8 @@
 #include "game/gameplay/panels/PlayScreen.h"
 
+#include "game/gameplay/MatchJudgements.h"
+#include "game/gameplay/MatchSettings.h"
+
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
@@ -131,7 +134,7 @@ void PlayScreen::Init(bool isReload) {
         Background = controller->stageBackground;
     }
     if (!objStateClone && objStateTemplate) {
-        engine::GameObject& clone = SimplePool::Spawn(objStateTemplate->GetGameObject(), {0, 3, 0}, 0, false);
+        engine::GameObject& clone = SimplePool::Spawn(objStateTemplate->GetGameObject(), {0, ObjectPerfect::ShowY, 0}, 0, false);
         objStateClone = clone.GetComponent<ObjectPerfect>();
         clone.SetActive(false);
     }
@@ -157,6 +160,7 @@ void PlayScreen::Init(bool isReload) {
 
     if (isReload) {
         tally.Reset();
+        MatchJudgements::Current().Reset();
         scoreTween.Kill();
         if (engine::Text* text = txtScore.Get()) {
             text->SetText("0");
@@ -201,7 +205,7 @@ void PlayScreen::SetMaxScore(int max) {
 void PlayScreen::OnAddMove(int anim, float time) {
     if (tally.AddMove(IsEndless())) {
         ShowGirlfriendNextStatus();
-        if (engine::Image* flash = flashFx.Get()) {
+        if (engine::Image* flash = flashFx.Get(); flash && !MatchSettings::Current().reduceFlashing) {
             auto& tweens = GetWorld().Service<engine::TweenManager>();
             tweens.Kill(*flash);
             flash->SetColor(flash->GetColor().WithAlpha(0.8f));
@@ -215,7 +219,8 @@ void PlayScreen::OnAddMove(int anim, float time) {
 }
 
 void PlayScreen::OnAddScore(int sc) {
-    if (engine::SkeletonGraphic* flash = skeEffectScore.Get(); flash && flash->IsInitialized()) {
+    if (engine::SkeletonGraphic* flash = skeEffectScore.Get();
+        flash && flash->IsInitialized() && !MatchSettings::Current().reduceFlashing) {
         flash->GetAnimationState().SetAnimation(0, "action", false);
         flash->GetAnimationState().AddAnimation(0, "idle", true, 0);
     }

@@ -8,6 +8,8 @@
 #include "game/gameplay/panels/MatchRandom.h"
 #include "game/gameplay/panels/PlayScreen.h"
 
+#include "game/gameplay/MatchSettings.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -159,7 +161,7 @@ void PlayScreen::ChangeEnemy() {
 
 void PlayScreen::Shake() {
     engine::SkeletonAnimation* stage = Background.Get();
-    if (!stage) {
+    if (!stage || MatchSettings::Current().reduceFlashing) {
         return;
     }
     engine::Transform& t = stage->GetTransform();

@@ -1,5 +1,7 @@
 #include "game/gameplay/panels/WinScreen.h"
 
+#include "game/gameplay/panels/MatchResults.h"
+
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
@@ -58,6 +60,10 @@ void WinScreen::Awake() {
     btnAds = BindButton(*this, "ButtonAds", [this] { ButtonAds(); });
     btnNext = BindButton(*this, "ButtonNext", [this] { ButtonNext(); });
     btnClose = BindButton(*this, "ButtonMainMenu", [this] { ButtonMainMenu(); });
+    btnReplay = BindButton(*this, "ButtonReplay", [this] { ButtonReplay(); });
+    txtCounts = FindPart<engine::Text>(*this, "Stats/txtCounts");
+    txtCombo = FindPart<engine::Text>(*this, "Stats/txtCombo");
+    txtTiming = FindPart<engine::Text>(*this, "Stats/txtTiming");
     if (engine::Transform* marker = GetTransform().Find("ButtonNext/imgAds")) {
         imgAds = &marker->GetGameObject();
     }
@@ -104,6 +110,7 @@ void WinScreen::OnAppear(int score, float perfect) {
     }
     SetText(txtRank, look.letter);
     SetText(txtPerfect, WinRules::PerfectText(perfect));
+    MatchResults::Fill(txtCounts.Get(), txtCombo.Get(), txtTiming.Get());
 
     SetPartActive(btnAds.Get(), true);
     SetPartActive(btnNext.Get(), true);
@@ -166,7 +173,7 @@ void WinScreen::PrepareNext() {
 }
 
 void WinScreen::SetButtonsInteractable(bool on) {
-    for (engine::Button* b : {btnAds.Get(), btnClose.Get(), btnNext.Get()}) {
+    for (engine::Button* b : {btnAds.Get(), btnClose.Get(), btnNext.Get(), btnReplay.Get()}) {
         if (b) {
             b->interactable = on;
         }
@@ -241,6 +248,37 @@ void WinScreen::ButtonNext() {
     SetButtonsInteractable(false);
     CollectGold(gold);
     Context::IECallback(*this, CollectDelay, [this] { OnNext(); });
+}
+
+void WinScreen::ButtonReplay() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    nextPressed = true; // the tripled gold's way back to the menu is not taken as well
+    if (isAddGold) {
+        OnReplay();
+        return;
+    }
+    isAddGold = true;
+    SetButtonsInteractable(false);
+    CollectGold(gold);
+    Context::IECallback(*this, CollectDelay, [this] { OnReplay(); });
+}
+
+// The same play again, started as the menus start one; a story week starts over from its first
+// song (the match moved the selected song along the week).
+void WinScreen::OnReplay() {
+    if (Context::modePlay == MODE_PLAY::STORY_MODE) {
+        if (const WeekConfig* week = weekConfig; week && !week->ListSongs.empty()) {
+            Context::selectedSong = week->ListSongs.front();
+        }
+    }
+    MatchAnalytics::LogSong("PlaySong", MatchAnalytics::CurrentName(), Context::modePlay, Context::selectedDiff);
+    PlayScreen::Show(true);
+    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+        hub->OnStartPlay.Dispatch();
+    }
+    if (AudioAssistant* audio = AudioAssistant::instance.Get()) {
+        audio->StopBackgroundMusic();
+    }
 }
 
 void WinScreen::BackToLastScreen() {

@@ -24,7 +24,8 @@ struct WeekConfig;
 
 /// The screen of a won match: score, perfect percentage with its rank letter and the gold
 /// earned. It keeps the song's best score and rank, counts the win and offers three ways on:
-/// collect and return to the menu, triple the gold, or collect and play the next song or week.
+/// collect and return to the menu, triple the gold, collect and play the next song or week, or
+/// collect and play the same again. Under the score it shows how the notes were judged.
 /// Everything it changes in the record is saved at once.
 class WinScreen : public engine::Cloneable<WinScreen, UIPanel> {
 public:
@@ -60,6 +61,11 @@ public:
                                         {"A+", engine::Color::Hex(0xff6b6b)},
                                         {"S", engine::Color::Hex(0xffc53d)}}};
     engine::Handle<engine::Text> txtPerfect;
+    /// The match's judgements: grade counts, best combo with accuracy, mean timing ("Stats/...").
+    engine::Handle<engine::Text> txtCounts;
+    engine::Handle<engine::Text> txtCombo;
+    engine::Handle<engine::Text> txtTiming;
+    engine::Handle<engine::Button> btnReplay;
 
     /// Gold earned by this win (tripled once ButtonAds was pressed).
     int gold = 0;
@@ -86,6 +92,8 @@ public:
     void ButtonAds();
     /// Collect the gold and play the next song or week.
     void ButtonNext();
+    /// Collect the gold and play the same song (or week) at the same difficulty again.
+    void ButtonReplay();
 
 protected:
     void Awake() override;
@@ -96,6 +104,7 @@ private:
     void SetButtonsInteractable(bool on);
     void BackToLastScreen();
     void OnNext();
+    void OnReplay();
 
     bool nextPressed = false;
 };

@@ -2,35 +2,42 @@
 
 #include "game/content/ConfigManager.h"
 
+#include <algorithm>
+
 namespace game::testing {
 namespace {
 
 class GameplayControllerTest : public MatchFixture {};
 
-// Releases, frame by frame after GO: at most one note a frame, in listed order, empty sections
-// cost one frame each, notes of equal time go out on consecutive frames.
-TEST_F(GameplayControllerTest, ReleasesOneNoteAFrameInOrderAndSkipsEmptySections) {
+// Releases, frame by frame after GO: every note due by a frame goes out in that frame, chords
+// and the notes behind empty sections included, in listed order.
+TEST_F(GameplayControllerTest, ReleasesEveryNoteDueInAFrameInThatFrame) {
+    // A three-note chord at 0 (across two sections, one empty between), then a note at 0.11 s and
+    // one at 0.115 s, which fall due in the same frame (the seventh after GO).
     BuildCatalogue({Chart({Section(true, {}), Section(true, {{0.0f, 0, 0}, {0.0f, 3, 0}}), Section(true, {}),
-                           Section(false, {{0.0f, 5, 0}})})});
+                           Section(false, {{0.0f, 5, 0}, {0.11f, 6, 0}}), Section(true, {{0.115f, 2, 0}})})});
     StartAndRunToGo();
     const std::int64_t go = Frame();
-    std::vector<std::pair<std::int64_t, float>> releases; // frame, lane x of the newest note
+    std::vector<std::pair<std::int64_t, int>> releases; // frame after GO, notes released in it
     int seen = 0;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 12; ++i) {
         Step();
         if (LiveNotes() > seen) {
+            releases.emplace_back(Frame() - go, LiveNotes() - seen);
             seen = LiveNotes();
-            releases.emplace_back(Frame() - go, controller->lsObjectMove.back()->GetTransform().Position().x);
         }
     }
-    // Frame 1 skips the empty section, 2 and 3 release the two equal notes, 4 skips, 5 releases.
-    ASSERT_EQ(releases.size(), 3u);
-    EXPECT_EQ(releases[0], (std::pair<std::int64_t, float>{2, -1.125f}));
-    EXPECT_EQ(releases[1], (std::pair<std::int64_t, float>{3, 1.125f}));
-    EXPECT_EQ(releases[2], (std::pair<std::int64_t, float>{5, -0.375f}));
+    ASSERT_EQ(releases.size(), 2u);
+    EXPECT_EQ(releases[0], (std::pair<std::int64_t, int>{1, 3})) << "the chord, all in the first frame";
+    EXPECT_EQ(releases[1], (std::pair<std::int64_t, int>{7, 2})) << "0.11 and 0.115 s are both due at 7/60 s";
+    std::vector<float> lanes;
+    for (const auto& note : controller->lsObjectMove) {
+        lanes.push_back(note->GetTransform().Position().x);
+    }
+    EXPECT_EQ(lanes, (std::vector<float>{-1.125f, 1.125f, -0.375f, 0.375f, 0.375f}));
     // pos 5 in a section the opponent owns is a player note in lane 1.
-    EXPECT_TRUE(controller->lsObjectMove.back()->ishit);
-    EXPECT_EQ(log.maxScores, std::vector<int>{3});
+    EXPECT_TRUE(controller->lsObjectMove[2]->ishit);
+    EXPECT_EQ(log.maxScores, std::vector<int>{5});
 }
 
 TEST_F(GameplayControllerTest, CountdownStepsComeOneBeatApartAndGoStartsThePlay) {
@@ -68,14 +75,15 @@ TEST_F(GameplayControllerTest, EndTimeEndsTheChartAndTheWinFollowsTwoAndAHalfSec
     EXPECT_FALSE(Context::isPlaying);
 }
 
-TEST_F(GameplayControllerTest, AChartOfEmptySectionsEndsOneFramePerSectionAfterGo) {
+// Empty sections are passed over in the frame that reaches them; the end is seen the frame after.
+TEST_F(GameplayControllerTest, AChartOfEmptySectionsEndsTheSecondFrameAfterGo) {
     BuildCatalogue({Chart({Section(true, {}), Section(false, {}), Section(true, {})})});
     StartAndRunToGo();
     const std::int64_t go = Frame();
     while (controller->enable) {
         Step();
     }
-    EXPECT_EQ(Frame() - go, 4);
+    EXPECT_EQ(Frame() - go, 2);
 }
 
 // A story week plays its songs back to back; only the last one's end schedules the win, and
@@ -163,6 +171,24 @@ TEST_F(GameplayControllerTest, AutoplayMovesTheTargetUnderTheLowestPlayerNote) {
     }
     EXPECT_EQ(log.misses, 0);
     EXPECT_EQ(log.scores, (std::vector<int>{500, 500}));
+}
+
+// A hold, then a tap in another lane while it is still held, then a tap back in the first lane:
+// the bot leaves the hold for the tap (the rest of the hold's ticks are lost, no note is).
+TEST_F(GameplayControllerTest, AutoplayLeavesAHoldToCatchATapInAnotherLane) {
+    // 200 bpm: a 1 s hold is 3.3 beats, still held 0.5 s after its head when the tap arrives.
+    BuildCatalogue({Chart({Section(true, {{0.0f, 0, 1000.0f}, {0.5f, 3, 0}, {1.2f, 1, 0}}),
+                           Section(false, {{1.5f, 6, 500.0f}, {1.7f, 4, 0}})})});
+    controller->SetAutoplay(true);
+    StartAndRunToGo();
+    for (int i = 0; i < 400 && log.moves.size() + static_cast<std::size_t>(log.misses) < 5; ++i) {
+        Step();
+    }
+    EXPECT_EQ(log.misses, 0) << "full combo";
+    ASSERT_EQ(log.moves.size(), 5u);
+    EXPECT_EQ(log.moves[1].first, 3) << "the tap in lane 3 while lane 0 was held";
+    EXPECT_EQ(std::count(log.scores.begin(), log.scores.end(), ObjectMove::HoldTickScore) > 0, true)
+        << "the holds still scored before the bot left them";
 }
 
 } // namespace

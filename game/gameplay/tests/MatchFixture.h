@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/ui/prefab/Prefab.h"
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
@@ -130,7 +131,11 @@ protected:
         world->CreateObject("Catalogue").AddComponent<ConfigManager>(std::move(lists));
         world->CreateObject("GameManager").AddComponent<GameManager>();
         EventGlobalManager::Instance();
-        BuildStage();
+        if (shippedStage) {
+            BuildShippedStage();
+        } else {
+            BuildStage();
+        }
         world->Step(1.0 / 60); // the record is created, everything wakes
     }
 
@@ -158,6 +163,16 @@ protected:
         controller = &stage.AddComponent<GameplayController>();
         controller->noteTemplate = &note;
         controller->objTarget = &target;
+    }
+
+    /// The stage as the game ships it (prefabs/Stage.json), for tests of what is drawn.
+    void BuildShippedStage() {
+        const engine::PrefabLoadResult stage =
+            engine::LoadPrefab("prefabs/Stage.json", std::string(LANEFIRE_SOURCE_DIR) + "/assets");
+        ASSERT_TRUE(stage) << stage.error;
+        engine::GameObject& root = engine::Instantiate(*stage.prefab, *world);
+        controller = root.GetComponent<GameplayController>();
+        ASSERT_NE(controller, nullptr);
     }
 
     std::int64_t Frame() const { return world->GetTime().FrameCount(); }
@@ -190,6 +205,8 @@ protected:
     engine::SimulatedTimeline timeline;
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     GameplayController* controller = nullptr;
+    /// Build the shipped stage instead of the small one (set before BuildCatalogue).
+    bool shippedStage = false;
     ScreenLog log;
 };
 

@@ -4,6 +4,7 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/MatchHooks.h"
+#include "game/gameplay/MatchSettings.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
 #include "game/gameplay/panels/HeartRow.h"
 #include "game/gameplay/panels/LoseScreen.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,22 @@ TEST_F(MatchPanels, EndlessGoalsRaiseTheOpponentsOutfit) {
     }
     EXPECT_EQ(stages, (std::vector<int>{0, 0, 1, 1, 1, 2, 2, 2, 2, 2}));
     EXPECT_EQ(Screen().Enemy->stage, 2);
+}
+
+// "Reduce flashing": no screen flash when an endless goal is reached.
+TEST_F(MatchPanels, ReduceFlashingStopsTheScreenFlash) {
+    for (const bool reduce : {false, true}) {
+        MatchSettings::SetReduceFlashing(reduce);
+        Context::modePlay = MODE_PLAY::ENDLESS_MODE;
+        PlayScreen::Show(true);
+        Screen().SetMaxScore(3);
+        engine::Image* flash = Screen().flashFx.Get();
+        ASSERT_NE(flash, nullptr);
+        flash->SetColor(flash->GetColor().WithAlpha(0));
+        Screen().OnAddMove(2, 0); // the first goal of three
+        EXPECT_EQ(flash->GetColor().a > 0.5f, !reduce) << "reduce " << reduce;
+        Run(1);
+    }
 }
 
 TEST_F(MatchPanels, PauseFreezesTimeAndResumeRestoresItBeforeTheTarget) {

@@ -2,6 +2,7 @@
 
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/MatchSettings.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/ui/GUIManager.h"
@@ -68,6 +69,12 @@ void PopupSetting::Awake() {
     if (engine::Slider* s = sliderSound.Get()) {
         s->onValueChanged.AddListener([this](float) { OnUpdateSound(); });
     }
+    sprHitSounds = parts::Looks(*this, "HitSounds/OnClickHitSounds", {"Off", "On"});
+    sprReduceFlashing = parts::Looks(*this, "ReduceFlashing/OnClickReduceFlashing", {"Off", "On"});
+    sprColourBlind = parts::Looks(*this, "ColourBlind/OnClickColourBlind", {"Off", "On"});
+    parts::Bind(*this, "HitSounds/OnClickHitSounds", [this] { OnClickHitSounds(); });
+    parts::Bind(*this, "ReduceFlashing/OnClickReduceFlashing", [this] { OnClickReduceFlashing(); });
+    parts::Bind(*this, "ColourBlind/OnClickColourBlind", [this] { OnClickColourBlind(); });
     parts::Bind(*this, "Haptic/OnClickHaptic", [this] { OnClickHaptic(); });
     parts::Bind(*this, "Gun/OnClickGun", [this] { OnClickGun(); });
     parts::Bind(*this, "Close", [this] {
@@ -82,6 +89,10 @@ void PopupSetting::OnAppear(float dismissTimer) {
 }
 
 void PopupSetting::Init() {
+    const MatchSettings& match = MatchSettings::Current();
+    parts::ShowLook(sprHitSounds, match.hitSounds ? 1 : 0);
+    parts::ShowLook(sprReduceFlashing, match.reduceFlashing ? 1 : 0);
+    parts::ShowLook(sprColourBlind, match.colourBlind ? 1 : 0);
     const GameData* data = Record();
     if (!data) {
         return;
@@ -115,6 +126,30 @@ void PopupSetting::OnClickHaptic() {
     data->Haptic = !data->Haptic;
     parts::ShowLook(sprHaptic, data->Haptic ? 1 : 0);
     Database::SaveData();
+}
+
+void PopupSetting::OnClickHitSounds() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    const bool on = !MatchSettings::Current().hitSounds;
+    MatchSettings::SetHitSounds(on);
+    parts::ShowLook(sprHitSounds, on ? 1 : 0);
+    if (on) {
+        AudioAssistant::HitSound(TYPE_SOUND::HIT_PERFECT); // what the player will hear
+    }
+}
+
+void PopupSetting::OnClickReduceFlashing() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    const bool on = !MatchSettings::Current().reduceFlashing;
+    MatchSettings::SetReduceFlashing(on);
+    parts::ShowLook(sprReduceFlashing, on ? 1 : 0);
+}
+
+void PopupSetting::OnClickColourBlind() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    const bool on = !MatchSettings::Current().colourBlind;
+    MatchSettings::SetColourBlind(on);
+    parts::ShowLook(sprColourBlind, on ? 1 : 0);
 }
 
 void PopupSetting::OnClickGun() {

@@ -16,8 +16,9 @@ class Slider;
 
 namespace game {
 
-/// The settings: music and sound volume, vibration, and whether the gun is drawn in a match. Every
-/// change takes effect and is saved at once; there is no cancel.
+/// The settings: music and sound volume, vibration, whether the gun is drawn in a match, hit
+/// sounds, reduced flashing and the colour-blind lane palette. Every change takes effect and is
+/// saved at once; there is no cancel.
 class PopupSetting : public engine::Cloneable<PopupSetting, UIPanel> {
 public:
     /// Sets an analytics user property (AnalyticManager.SetCloudUserProperties); filled by the
@@ -37,6 +38,12 @@ public:
     engine::Handle<engine::GameObject> imgGun; ///< "Gun/OnClickGun"
     /// The show-gun switch's looks below imgGun: [0] "Off", [1] "On".
     std::vector<engine::Handle<engine::GameObject>> sprGun;
+    /// The match switches kept in the preference store beside the record (MatchSettings), each
+    /// with its looks [0] "Off", [1] "On": "HitSounds/OnClickHitSounds",
+    /// "ReduceFlashing/OnClickReduceFlashing", "ColourBlind/OnClickColourBlind".
+    std::vector<engine::Handle<engine::GameObject>> sprHitSounds;
+    std::vector<engine::Handle<engine::GameObject>> sprReduceFlashing;
+    std::vector<engine::Handle<engine::GameObject>> sprColourBlind;
 
     UI_PANEL GetID() const override { return UI_PANEL::PopupSetting; }
     /// Opens the popup showing the current settings.
@@ -54,6 +61,10 @@ public:
     void OnClickHaptic();
     /// Gun shown or hidden in matches; reports the "UseGun" user property.
     void OnClickGun();
+    /// The match switches: hit sounds, reduced flashing, the colour-blind lane palette.
+    void OnClickHitSounds();
+    void OnClickReduceFlashing();
+    void OnClickColourBlind();
 
 protected:
     void Awake() override;
