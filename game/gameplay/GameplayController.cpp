@@ -13,8 +13,10 @@
 #include "game/gameplay/ChartMath.h"
 #include "game/gameplay/GunController.h"
 #include "game/gameplay/MatchHooks.h"
+#include "game/gameplay/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/TextTut.h"
+#include "game/gameplay/TimingSettings.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 
@@ -85,7 +87,28 @@ void GameplayController::SetStageBackground(std::shared_ptr<const engine::Skelet
 }
 
 float GameplayController::ChartSpeed() const {
-    return song ? song->speed : 1.0f;
+    return song ? song->speed * noteSpeed : 1.0f;
+}
+
+double GameplayController::WrittenEnd() const {
+    if (offsetSeconds == 0 && noteSpeed == 1) {
+        return 0;
+    }
+    for (auto section = song->notes.rbegin(); section != song->notes.rend(); ++section) {
+        if (!section->sectionData.empty()) {
+            return section->sectionData.back().timeStart;
+        }
+    }
+    return 0;
+}
+
+double GameplayController::ReleaseTime(const SectionNotes& note) const {
+    double at = note.timeStart;
+    if (offsetSeconds != 0 || noteSpeed != 1) {
+        at += offsetSeconds + NoteGeometry::TravelSeconds(song->speed) -
+              NoteGeometry::TravelSeconds(static_cast<double>(song->speed) * noteSpeed);
+    }
+    return at;
 }
 
 void GameplayController::GiveBackNotes() {
@@ -120,6 +143,8 @@ void GameplayController::OnPlay() {
     index = 0;
     index2 = 0;
     time = 0;
+    offsetSeconds = TimingSettings::OffsetMs() / 1000.0;
+    noteSpeed = static_cast<float>(TimingSettings::NoteSpeedPercent()) / 100.0f;
     OnEnEffectBonus();
     GunReposition();
     // The song renders on a worker while the countdown runs; GO waits for it (see CountdownSteps).
@@ -163,6 +188,9 @@ void GameplayController::Update() {
     clock += GetWorld().GetTime().DeltaTime();
     time = static_cast<float>(clock);
     const int sections = static_cast<int>(song->notes.size());
+    if (index >= sections && time < WrittenEnd()) {
+        return; // notes released early for a slow note speed are still falling to their beats
+    }
     if (index >= sections || (song->endTime > 0 && time > song->endTime)) {
         EndOfChart();
         return;
@@ -176,17 +204,24 @@ void GameplayController::ReleaseNote(const Notes& section) {
         return;
     }
     const SectionNotes& note = section.sectionData[static_cast<std::size_t>(index2)];
-    if (time < note.timeStart) {
+    const double due = ReleaseTime(note);
+    if (time < due) {
         return;
     }
     const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection);
     mustHit = reading.ownerIsPlayer;
     if (ObjectMove* prefab = noteTemplate.Get()) {
-        const engine::Vector2 start = posStart[static_cast<std::size_t>(reading.lane)];
+        engine::Vector2 start = posStart[static_cast<std::size_t>(reading.lane)];
+        const float beats = static_cast<float>(ChartMath::HoldLengthInBeats(note, song->bpm));
+        if (due < 0) {
+            // Due before GO (a slow note speed or an early offset on a chart's first beats): it
+            // starts as far down its lane as it would be had it left on time.
+            start.y -= static_cast<float>((time - due) * NoteGeometry::SpeedMoveDefault * ChartSpeed());
+        }
         ObjectMove* spawned = SimplePool::Spawn(*prefab, engine::Vector3(start.x, start.y, 0), 0, true);
-        spawned->SetActive(reading.laneValue,
-                           static_cast<float>(ChartMath::HoldLengthInBeats(note, song->bpm)), song->speed,
-                           mustHit);
+        // A hold's trail grows with the note speed, so it is held as long as the music holds it.
+        spawned->SetActive(reading.laneValue, beats * noteSpeed, ChartSpeed(), mustHit);
+        spawned->_time = beats;
         const engine::Handle<ObjectMove> handle(spawned);
         if (std::find(lsObjectMove.begin(), lsObjectMove.end(), handle) == lsObjectMove.end()) {
             lsObjectMove.push_back(handle);

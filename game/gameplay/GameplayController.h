@@ -19,6 +19,7 @@ namespace game {
 
 class GunController;
 struct Notes;
+struct SectionNotes;
 class ObjectMove;
 class TextTut;
 struct Song;
@@ -107,8 +108,17 @@ public:
     /// keeps the current one.
     void SetStageBackground(std::shared_ptr<const engine::SkeletonData> backdrop);
 
-    /// Speed factor of the chart being played (1 with none).
+    /// Speed factor the notes of the chart being played fall with: the chart's, times the
+    /// player's note speed (1 with no chart).
     float ChartSpeed() const;
+    /// The player's audio offset (seconds, notes later when positive) and note speed factor
+    /// (1 = the chart's), read from the preferences when a play starts.
+    double AudioOffset() const { return offsetSeconds; }
+    float NoteSpeed() const { return noteSpeed; }
+    /// Match-clock time at which `note` leaves the top of its lane so that it still reaches the
+    /// target line on its beat: its `timeStart`, later by the audio offset, and moved by the
+    /// difference in fall time that the note speed makes.
+    double ReleaseTime(const SectionNotes& note) const;
     /// Autoplay for scripts: when on, the target is moved each frame to AutoplayTargetX()
     /// instead of following the pointer (default off).
     void SetAutoplay(bool on) { autoplay = on; }
@@ -140,6 +150,9 @@ private:
     void GiveBackNotes();
     bool CanNextSong() const;
     void StartAudio(float startTime);
+    /// The match clock before which the chart does not end although every note is out: the last
+    /// note's written release, when the note speed releases notes earlier than written (else 0).
+    double WrittenEnd() const;
     engine::Routine Countdown();
     engine::Routine NextSong();
     engine::Routine CountdownSteps(bool waitForMusic);
@@ -150,6 +163,8 @@ private:
     // drifts by over 10 ms in two minutes, and the song's position does not. A write to `time`
     // from elsewhere (a new chart, a test) is taken up on the next frame.
     double clock = 0;
+    double offsetSeconds = 0;
+    float noteSpeed = 1;
 };
 
 } // namespace game
