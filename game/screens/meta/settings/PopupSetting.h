@@ -12,6 +12,7 @@ namespace engine {
 class GameObject;
 class Image;
 class Slider;
+class Text;
 } // namespace engine
 
 namespace game {
@@ -38,6 +39,11 @@ public:
     /// The show-gun switch's looks below imgGun: [0] "Off", [1] "On".
     std::vector<engine::Handle<engine::GameObject>> sprGun;
 
+    // The timing rows: audio offset and note speed (kept in the preference store under their own
+    // keys, not in the save record), and the way to the calibration screen.
+    engine::Handle<engine::Text> txtOffset;    ///< "Offset/Value": "+15 ms"
+    engine::Handle<engine::Text> txtNoteSpeed; ///< "NoteSpeed/Value": "1.2x"
+
     UI_PANEL GetID() const override { return UI_PANEL::PopupSetting; }
     /// Opens the popup showing the current settings.
     static void Show();
@@ -55,8 +61,20 @@ public:
     /// Gun shown or hidden in matches; reports the "UseGun" user property.
     void OnClickGun();
 
+    /// The offset and note speed rows from the preferences.
+    void InitTiming();
+    /// The offset's arrows: `steps` of 5 ms (negative: earlier), kept within -200..200 ms, saved.
+    void OnClickOffset(int steps);
+    /// The note speed's arrows: `steps` of 0.1x, kept within 0.5x..2.0x, saved.
+    void OnClickNoteSpeed(int steps);
+    /// Opens the calibration screen over the settings.
+    void OnClickCalibrate();
+
 protected:
     void Awake() override;
+
+private:
+    void BindTiming();
 };
 
 } // namespace game
