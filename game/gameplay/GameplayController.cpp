@@ -1,5 +1,8 @@
 #include "game/gameplay/GameplayController.h"
 
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -45,6 +48,9 @@ void GameplayController::Awake() {
 }
 
 void GameplayController::OnEnable() {
+    if (frameInputHook == 0) {
+        frameInputHook = GetWorld().AddPhaseHook(engine::FramePhase::Input, [this] { OnFrameInput(); });
+    }
     Instance = this;
     EventGlobalManager* hub = EventGlobalManager::Instance();
     if (!hub || subscribed) {
@@ -64,6 +70,10 @@ void GameplayController::OnEnable() {
 // The subscriptions stay for the controller's whole life; they go only with the object, so the
 // hub never calls a destroyed controller.
 void GameplayController::OnDestroy() {
+    if (frameInputHook != 0) {
+        GetWorld().RemovePhaseHook(frameInputHook);
+        frameInputHook = 0;
+    }
     if (EventGlobalManager* hub = EventGlobalManager::Existing(); hub && subscribed) {
         hub->OnStartPlay.RemoveListenersOf(this);
         hub->OnEndPlay.RemoveListenersOf(this);
@@ -157,16 +167,14 @@ void GameplayController::OnPlay() {
     corStart = StartRoutine(Countdown());
 }
 
-void GameplayController::Update() {
-    engine::Input& input = GetWorld().Service<engine::Input>();
-    if (input.GetKeyDown("space")) {
-        ZelDebug::Log("=>>>>>>>> TIME: " + std::to_string(time));
-    }
-    if (!Context::isPlaying) {
+void GameplayController::OnFrameInput() {
+    SampleMusic();
+    if (!Context::isPlaying || !IsActiveAndEnabled()) {
         return;
     }
-    // The target moves here, before anything is drawn, so it shows at its new place in the very
-    // frame whose input moved it.
+    // The target moves as soon as the frame's input is seen, before the fixed steps: the contacts
+    // that judge notes this frame see it where this input put it, and it is drawn there too.
+    engine::Input& input = GetWorld().Service<engine::Input>();
     if (input.GetPointerDown()) {
         MouseDown();
     }
@@ -178,6 +186,28 @@ void GameplayController::Update() {
     if (input.GetPointerUp()) {
         MouseUp();
     }
+}
+
+void GameplayController::SampleMusic() {
+    heardAtFrame = -1;
+    AudioAssistant* audio = AudioAssistant::instance.Get();
+    const engine::AudioSource* music = audio ? audio->songMusic.Get() : nullptr;
+    if (!music || !music->IsPlaying()) {
+        return;
+    }
+    const engine::AudioMixer* mixer = GetWorld().FindService<engine::AudioMixer>();
+    const std::int64_t unheard = mixer ? mixer->UnheardFrames(engine::AudioMixer::SteadyNanos()) : 0;
+    heardAtFrame = static_cast<double>(music->TimeSamples() - unheard) / engine::AudioSampleRate;
+}
+
+void GameplayController::Update() {
+    engine::Input& input = GetWorld().Service<engine::Input>();
+    if (input.GetKeyDown("space")) {
+        ZelDebug::Log("=>>>>>>>> TIME: " + std::to_string(time));
+    }
+    if (!Context::isPlaying) {
+        return;
+    }
     if (!enable) {
         return;
     }
@@ -185,7 +215,9 @@ void GameplayController::Update() {
     if (static_cast<float>(clock) != time) {
         clock = time;
     }
-    clock += GetWorld().GetTime().DeltaTime();
+    const double dt = GetWorld().GetTime().DeltaTime();
+    clock += dt;
+    FollowMusic(dt);
     time = static_cast<float>(clock);
     const int sections = static_cast<int>(song->notes.size());
     if (index >= sections && time < WrittenEnd()) {
@@ -240,6 +272,24 @@ void GameplayController::ReleaseNote(const Notes& section) {
             MatchHooks::Current().randomEnemy();
         }
     }
+}
+
+void GameplayController::FollowMusic(double dt) {
+    // Only a clock that runs at the music's own pace follows it: not while paused (the time scale
+    // is 0) or slowed, and only while the song plays.
+    const double heard = heardAtFrame;
+    if (dt <= 0 || heard < 0 || GetWorld().GetTime().TimeScale() != 1.0f) {
+        return;
+    }
+    if (heard <= audioStart) {
+        return; // the first samples are still on their way to the speaker
+    }
+    // Where the clock stands when the player hears `heard`: the song started `timeDelay` after GO.
+    const double target = heard - audioStart + timeDelay;
+    // The gap is closed, but each frame's step stays between half and one and a half frames: the
+    // clock never stands still or steps back, and a late start is caught up within a few frames.
+    const double correction = std::clamp((target - clock) * MusicFollowRate, -dt / 2, dt / 2);
+    clock += correction;
 }
 
 bool GameplayController::CanNextSong() const {

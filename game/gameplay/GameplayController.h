@@ -39,6 +39,9 @@ public:
     static constexpr float WinDelay = 2.5f;
     /// Height of the target line, world units.
     static constexpr float TargetY = -3.0f;
+    /// Share of the gap between the match clock and the heard song closed each frame: all of it,
+    /// within the limits of a frame's step (FollowMusic).
+    static constexpr double MusicFollowRate = 1.0;
 
     /// The running controller (set when it is enabled).
     static inline engine::Handle<GameplayController> Instance;
@@ -153,6 +156,13 @@ private:
     /// The match clock before which the chart does not end although every note is out: the last
     /// note's written release, when the note speed releases notes earlier than written (else 0).
     double WrittenEnd() const;
+    /// Moves the match clock toward the song as the player hears it (its playback position less
+    /// what still waits in the device's buffers, sampled as the frame starts).
+    void FollowMusic(double dt);
+    /// At the start of each frame, once its input is seen: the song's heard position, then the
+    /// target follows the pointer (or the bot).
+    void OnFrameInput();
+    void SampleMusic();
     engine::Routine Countdown();
     engine::Routine NextSong();
     engine::Routine CountdownSteps(bool waitForMusic);
@@ -163,6 +173,9 @@ private:
     // drifts by over 10 ms in two minutes, and the song's position does not. A write to `time`
     // from elsewhere (a new chart, a test) is taken up on the next frame.
     double clock = 0;
+    double audioStart = 0;    // where in its clip the song of the chart started
+    double heardAtFrame = -1; // the song's heard position at the frame's start, seconds (-1: silent)
+    int frameInputHook = 0;
     double offsetSeconds = 0;
     float noteSpeed = 1;
 };
