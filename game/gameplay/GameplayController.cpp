@@ -49,6 +49,7 @@ void GameplayController::Awake() {
 
 void GameplayController::OnEnable() {
     if (frameInputHook == 0) {
+        GetWorld().Service<engine::Input>(); // its frame starts first, so the hook sees this frame's input
         frameInputHook = GetWorld().AddPhaseHook(engine::FramePhase::Input, [this] { OnFrameInput(); });
     }
     Instance = this;
