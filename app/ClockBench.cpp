@@ -38,7 +38,8 @@ double Rounded(double value, double unit = 1e-3) {
 }
 
 bool MainScreenShown() {
-    game::GUIManager* gui = engine::World::Current() ? game::Singleton<game::GUIManager>::Instance() : nullptr;
+    game::GUIManager* gui =
+        engine::World::Current() ? game::Singleton<game::GUIManager>::Instance() : nullptr;
     const game::UIPanel* screen = gui ? gui->GetCurrentScreen() : nullptr;
     return screen && screen->GetID() == game::UI_PANEL::MainScreen;
 }
@@ -47,9 +48,8 @@ bool MainScreenShown() {
 
 nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, const char* song,
                                           const char* difficulty) {
-    nlohmann::ordered_json figure{{"name", options.headless ? "headless_clock" : "window_clock"},
-                                  {"song", song},
-                                  {"diff", difficulty}};
+    nlohmann::ordered_json figure{
+        {"name", options.headless ? "headless_clock" : "window_clock"}, {"song", song}, {"diff", difficulty}};
     std::optional<engine::SimulatedTimeline> timeline;
     if (options.headless) {
         timeline.emplace(std::chrono::system_clock::now());
@@ -77,7 +77,8 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
         if (runner.LoadText(script, "bench", error)) {
             error = runner.Run().error;
         }
-        if (!error.empty() || !game::GameplayController::Instance.Get() || !game::AudioAssistant::instance.Get()) {
+        if (!error.empty() || !game::GameplayController::Instance.Get() ||
+            !game::AudioAssistant::instance.Get()) {
             figure["error"] = "the match did not start: " + error;
         } else {
             game::GameplayController& controller = *game::GameplayController::Instance.Get();
@@ -145,7 +146,8 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
 std::string MeasureWindowClockApart(const engine::LaunchOptions& options) {
     int fds[2];
     if (::pipe(fds) != 0) {
-        return R"({"name":"window_clock","error":"no pipe"})" "\n";
+        return R"({"name":"window_clock","error":"no pipe"})"
+               "\n";
     }
     const pid_t child = ::fork();
     if (child == 0) {
@@ -166,7 +168,8 @@ std::string MeasureWindowClockApart(const engine::LaunchOptions& options) {
         ::waitpid(child, &status, 0);
     }
     if (text.empty()) {
-        return R"({"name":"window_clock","error":"the measuring process failed"})" "\n";
+        return R"({"name":"window_clock","error":"the measuring process failed"})"
+               "\n";
     }
     return text;
 }

@@ -14,7 +14,8 @@ namespace lanefire {
 /// frames drawn a second. {"name":"window_clock","song":..,"frames":..,"samples":..,
 /// "gap_after_1s_max_ms":..,"gap_after_1s_p99_ms":..,"gap_first_ms":..,"fps":..,"bar_ms":2}.
 /// Headless `options` measure the same on the headless driver.
-nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, const char* song = "StreetlightHum",
+nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options,
+                                          const char* song = "StreetlightHum",
                                           const char* difficulty = "NORMAL");
 
 /// MeasureWindowClock in a child process (a process runs one game), its figure as a JSON line.

@@ -120,7 +120,7 @@ private:
     std::atomic<float> busVolume[int(AudioBus::Count)] = {1, 1};
     std::atomic<std::int64_t> renderedFrames{0};
     std::atomic<std::int64_t> lastRenderNanos{0}; // steady clock at the end of the last Render
-    std::atomic<int> outputLatency{-1};          // -1: not a real-time device
+    std::atomic<int> outputLatency{-1};           // -1: not a real-time device
     SpectrumAnalyzer spectrum;
 
     // Audio side.

@@ -162,9 +162,9 @@ double ChartSpeed(int difficulty, double heat) {
 // on that sixteenth.
 struct Onset {
     int step = 0;
-    int len = 1;   ///< sixteenths the sound is written for
+    int len = 1; ///< sixteenths the sound is written for
     int pitch = 60;
-    int part = 0;  ///< 0 lead, 1 counter-line, 2 bass, 3 chords
+    int part = 0; ///< 0 lead, 1 counter-line, 2 bass, 3 chords
     bool autoSing = false;
 };
 

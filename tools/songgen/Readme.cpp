@@ -139,8 +139,7 @@ std::string ReadmeText(const Roster& r, const std::vector<SongStats>& stats) {
              I(g.goldAdd) + " |\n";
     }
     t += "\n## Songs\n\nNotes are the player's notes per second at EASY / NORMAL / HARD.\n\n";
-    t +=
-        "| # | Song | Week | Opponent | Style | bpm | Key | Length | Price | Rewards | Notes/s | Speed |\n";
+    t += "| # | Song | Week | Opponent | Style | bpm | Key | Length | Price | Rewards | Notes/s | Speed |\n";
     t += "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (std::size_t i = 0; i < r.songs.size(); ++i) {
         const SongEntry& s = r.songs[i];
@@ -148,8 +147,9 @@ std::string ReadmeText(const Roster& r, const std::vector<SongStats>& stats) {
         t += "| " + I(s.id) + " | " + s.name + " | " + I(s.week) + " | " + s.enemy + " | " + st.style +
              " | " + I(st.tempo) + " | " + st.key + " | " + Num(st.seconds, 0) + " s | " + I(s.price) +
              " | " + I(s.reward[0]) + "/" + I(s.reward[1]) + "/" + I(s.reward[2]) + " | " +
-             Num(st.perMinute[0] / 60, 2) + "/" + Num(st.perMinute[1] / 60, 2) + "/" + Num(st.perMinute[2] / 60, 2) + " | " +
-             Num(st.speed[0], 2) + "/" + Num(st.speed[1], 2) + "/" + Num(st.speed[2], 2) + " |\n";
+             Num(st.perMinute[0] / 60, 2) + "/" + Num(st.perMinute[1] / 60, 2) + "/" +
+             Num(st.perMinute[2] / 60, 2) + " | " + Num(st.speed[0], 2) + "/" + Num(st.speed[1], 2) + "/" +
+             Num(st.speed[2], 2) + " |\n";
     }
     return t;
 }

@@ -32,10 +32,12 @@ TEST(MixerLatency, ADeviceBufferIsHeardOverItsOwnDuration) {
         double msAfter;
         std::int64_t unheard;
     };
-    for (const Case& c : {Case{-5, 512}, Case{0.0, 512}, Case{5.3333334, 256}, Case{10.6666667, 0}, Case{50, 0}}) {
+    for (const Case& c :
+         {Case{-5, 512}, Case{0.0, 512}, Case{5.3333334, 256}, Case{10.6666667, 0}, Case{50, 0}}) {
         const std::int64_t at = rendered + static_cast<std::int64_t>(c.msAfter * 1e6);
         // The render itself took a moment after it stamped its time; allow half a millisecond for it.
-        EXPECT_NEAR(static_cast<double>(mixer.UnheardFrames(at)), static_cast<double>(c.unheard), 24) << c.msAfter;
+        EXPECT_NEAR(static_cast<double>(mixer.UnheardFrames(at)), static_cast<double>(c.unheard), 24)
+            << c.msAfter;
     }
     mixer.Render(out.data(), 512);
     EXPECT_NEAR(static_cast<double>(mixer.UnheardFrames(AudioMixer::SteadyNanos())), 512, 24)

@@ -137,7 +137,8 @@ TEST_F(TimingSettingsTest, EveryNoteSpeedBringsEachNoteToTheTargetLineOnItsBeat)
                 const double now = note->GetTransform().Position().y;
                 y[note] = now;
                 const auto was = lastY.find(note);
-                if (was != lastY.end() && was->second > NoteGeometry::TargetY && now <= NoteGeometry::TargetY) {
+                if (was != lastY.end() && was->second > NoteGeometry::TargetY &&
+                    now <= NoteGeometry::TargetY) {
                     const double f = (was->second - NoteGeometry::TargetY) / (was->second - now);
                     crossings.push_back(before + f * FrameSeconds);
                 }
@@ -146,7 +147,8 @@ TEST_F(TimingSettingsTest, EveryNoteSpeedBringsEachNoteToTheTargetLineOnItsBeat)
         }
         ASSERT_EQ(crossings.size(), chart.notes[0].sectionData.size());
         for (std::size_t i = 0; i < crossings.size(); ++i) {
-            const double beat = chart.notes[0].sectionData[i].timeStart + NoteGeometry::TravelSeconds(chart.speed);
+            const double beat =
+                chart.notes[0].sectionData[i].timeStart + NoteGeometry::TravelSeconds(chart.speed);
             // A note leaves on the first frame at or after its release time, so it is up to a frame late.
             EXPECT_GE(crossings[i], beat - 1e-3) << i;
             EXPECT_LE(crossings[i], beat + FrameSeconds + 1e-3) << i;

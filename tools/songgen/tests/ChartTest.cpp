@@ -145,12 +145,13 @@ TEST_P(ChartOfSong, LandsOnTheMusicAndRisesByDifficulty) {
                 << "hold overlaps";
             // A finger drags the target at most two lanes a tenth of a second, and only once the
             // previous note (or the hold the match still scores) has let it go.
-            const double free = player[k - 1].clip + HoldKeepsTarget(player[k - 1].holdMs, song["bpm"], speed);
+            const double free =
+                player[k - 1].clip + HoldKeepsTarget(player[k - 1].holdMs, song["bpm"], speed);
             const double gap = player[k].clip - free;
             const int lanes = std::abs(player[k].lane - player[k - 1].lane);
             EXPECT_GT(gap, 0.0) << "a note while the target is still held, at " << player[k].clip;
-            EXPECT_LE(lanes * 0.05, gap + 1e-6)
-                << lanes << " lanes in " << gap << " s at " << player[k].clip << " (more than a finger can follow)";
+            EXPECT_LE(lanes * 0.05, gap + 1e-6) << lanes << " lanes in " << gap << " s at " << player[k].clip
+                                                << " (more than a finger can follow)";
             if (d == 0) {
                 EXPECT_LE(std::abs(player[k].lane - player[k - 1].lane), 1)
                     << "EASY jumps at " << player[k].clip;

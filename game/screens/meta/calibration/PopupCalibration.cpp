@@ -99,7 +99,8 @@ void PopupCalibration::Update() {
         AudioAssistant::Shot(TYPE_SOUND::TOUCH);
         run->Played(*tick, now);
         const bool leadIn = *tick < CalibrationRun::LeadIn;
-        SetText(txtCount, std::to_string(leadIn ? CalibrationRun::LeadIn - *tick : *tick - CalibrationRun::LeadIn + 1));
+        SetText(txtCount,
+                std::to_string(leadIn ? CalibrationRun::LeadIn - *tick : *tick - CalibrationRun::LeadIn + 1));
         SetText(txtStatus, leadIn ? "Get ready..." : "Tap on each beat");
     }
     if (GetWorld().Service<engine::Input>().GetPointerDown()) {
@@ -122,8 +123,9 @@ void PopupCalibration::Finish() {
     }
     TimingSettings::SetOffsetMs(*median);
     char text[16];
-    SetText(txtStatus, std::string("Offset set to ") + TimingSettings::FormatOffset(TimingSettings::OffsetMs(), text) +
-                           " (median of " + std::to_string(taps) + " taps)");
+    SetText(txtStatus, std::string("Offset set to ") +
+                           TimingSettings::FormatOffset(TimingSettings::OffsetMs(), text) + " (median of " +
+                           std::to_string(taps) + " taps)");
     ShowOffset();
 }
 

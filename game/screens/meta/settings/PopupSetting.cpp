@@ -4,8 +4,8 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/TimingSettings.h"
 #include "game/progress/Database.h"
-#include "game/screens/meta/calibration/PopupCalibration.h"
 #include "game/progress/GameManager.h"
+#include "game/screens/meta/calibration/PopupCalibration.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelParts.h"
 

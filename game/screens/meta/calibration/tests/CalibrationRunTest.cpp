@@ -22,7 +22,8 @@ CalibrationRun Play(const std::vector<double>& countedTaps, const std::vector<do
     }
     for (std::size_t i = 0; i < countedTaps.size(); ++i) {
         if (countedTaps[i] == countedTaps[i]) {
-            taps.push_back(CalibrationRun::TickDue(CalibrationRun::LeadIn + static_cast<int>(i)) + countedTaps[i]);
+            taps.push_back(CalibrationRun::TickDue(CalibrationRun::LeadIn + static_cast<int>(i)) +
+                           countedTaps[i]);
         }
     }
     std::size_t next = 0;
@@ -59,7 +60,10 @@ TEST(CalibrationRun, TheMedianOfTheCountedTapsIsTheOffset) {
         {"early taps", {-0.03, -0.02, -0.04, -0.03, -0.03, -0.02, -0.03, -0.05}, {}, -30},
         {"one wild tap does not move the median", {0.02, 0.02, 0.02, 0.29, 0.02, 0.02, 0.02, 0.02}, {}, 20},
         {"even count: the mean of the middle two", {0.01, 0.03, nan, nan, nan, nan, 0.05, 0.07}, {}, 40},
-        {"lead-in taps are not counted", {0.01, 0.01, 0.01, 0.01, nan, nan, nan, nan}, {0.2, 0.2, 0.2, 0.2}, 10},
+        {"lead-in taps are not counted",
+         {0.01, 0.01, 0.01, 0.01, nan, nan, nan, nan},
+         {0.2, 0.2, 0.2, 0.2},
+         10},
         {"three taps are too few", {0.05, 0.05, 0.05, nan, nan, nan, nan, nan}, {}, std::nullopt},
         {"no taps", {}, {}, std::nullopt},
     };
@@ -75,8 +79,8 @@ TEST(CalibrationRun, ATapBelongsToTheBeatWithinHalfAPeriodAndOnlyTheFirstCounts)
         run.Played(k, CalibrationRun::TickDue(k) + 0.01); // each click mixed 10 ms after it was due
     }
     const double beat4 = CalibrationRun::TickDue(4) + 0.01;
-    run.Tapped(beat4 + 0.02);  // beat 4, 20 ms after its click
-    run.Tapped(beat4 + 0.10);  // a second tap on beat 4: ignored
+    run.Tapped(beat4 + 0.02);                            // beat 4, 20 ms after its click
+    run.Tapped(beat4 + 0.10);                            // a second tap on beat 4: ignored
     run.Tapped(CalibrationRun::TickDue(6) + 0.01 - 0.1); // beat 6, 100 ms early
     EXPECT_EQ(run.Offsets().size(), 2u);
     EXPECT_NEAR(run.Offsets()[0], 0.02, 1e-9);
