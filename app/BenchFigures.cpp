@@ -1,6 +1,7 @@
 #include "app/BenchFigures.h"
 
 #include "app/Backends.h"
+#include "app/ClockBench.h"
 #include "app/GameHooks.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
@@ -517,11 +518,17 @@ nlohmann::ordered_json MeasureStartup(const engine::LaunchOptions& options) {
 }
 
 int RunGameBench(std::ostream& out, const engine::LaunchOptions& options) {
+    // The window's match runs first, in a process of its own: one game a process.
+    const std::string windowClock = options.headless ? std::string() : MeasureWindowClockApart(options);
     int status = engine::RunBench(out, options.dataDir / "bench-scratch");
     out << MeasureSoftwareFrame().dump() << '\n' << MeasureMixerBuffer().dump() << std::endl;
     for (const nlohmann::ordered_json& figure : MeasureMatch(options)) {
         status = figure.contains("error") ? 1 : status;
         out << figure.dump() << std::endl;
+    }
+    if (!windowClock.empty()) {
+        status = windowClock.find("\"error\"") != std::string::npos ? 1 : status;
+        out << windowClock << std::flush;
     }
     return status;
 }

@@ -4,6 +4,7 @@
 #include "engine/base/Math.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace engine {
@@ -119,7 +120,32 @@ void AudioMixer::Render(float* out, int frames) {
             reports[s].store(voices.Report(s).Pack(), std::memory_order_release);
         }
     }
+    if (outputLatency.load(std::memory_order_relaxed) >= 0) {
+        lastRenderNanos.store(SteadyNanos(), std::memory_order_relaxed);
+    }
     renderedFrames.fetch_add(frames, std::memory_order_release);
+}
+
+void AudioMixer::SetOutputLatency(int frames) {
+    outputLatency.store(std::max(0, frames), std::memory_order_relaxed);
+}
+
+std::int64_t AudioMixer::SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t AudioMixer::UnheardFrames(std::int64_t nowNanos) const {
+    const int latency = outputLatency.load(std::memory_order_relaxed);
+    if (latency <= 0) {
+        return 0;
+    }
+    const std::int64_t rendered = renderedFrames.load(std::memory_order_acquire);
+    const std::int64_t at = lastRenderNanos.load(std::memory_order_relaxed);
+    // Since the last render the device has played on in real time.
+    const std::int64_t since = std::max<std::int64_t>(0, nowNanos - at) * AudioSampleRate / 1000000000;
+    return std::clamp<std::int64_t>(latency - since, 0, std::min<std::int64_t>(latency, rendered));
 }
 
 } // namespace engine

@@ -71,6 +71,18 @@ public:
     void GetSpectrumData(std::span<float> out, int channel) const { spectrum.GetSpectrumData(out, channel); }
     /// Frames rendered since creation (the audio side's clock).
     std::int64_t RenderedFrames() const { return renderedFrames.load(std::memory_order_acquire); }
+
+    /// Device side: the output plays in real time with `frames` of output latency (what is rendered
+    /// waits that long in the device's buffers before it is heard). Without a call (headless, where
+    /// the driver pulls the mixer on the main thread) what is rendered counts as heard at once.
+    void SetOutputLatency(int frames);
+    int OutputLatency() const { return outputLatency.load(std::memory_order_relaxed); }
+    /// Main thread: frames rendered but not yet heard at `nowNanos` (a steady-clock reading): the
+    /// latency, less the time since the last render, never below 0 nor above what was rendered.
+    /// 0 headless.
+    std::int64_t UnheardFrames(std::int64_t nowNanos) const;
+    /// A steady-clock reading in nanoseconds, the clock UnheardFrames is read against.
+    static std::int64_t SteadyNanos();
     /// Clip sample blocks kept alive for the audio side (for tests and leak checks).
     std::size_t RetainedClipCount() const { return retained.size(); }
 
@@ -114,6 +126,8 @@ private:
     std::atomic<float> busVolume[int(AudioBus::Count)] = {1, 1};
     std::atomic<std::int64_t> renderedFrames{0};
     std::atomic<AudioRecorder*> recorder{nullptr};
+    std::atomic<std::int64_t> lastRenderNanos{0}; // steady clock at the end of the last Render
+    std::atomic<int> outputLatency{-1};           // -1: not a real-time device
     SpectrumAnalyzer spectrum;
 
     // Audio side.

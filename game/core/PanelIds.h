@@ -32,7 +32,8 @@ namespace game {
     X(PlayModeScreen, 22)                                                                                    \
     X(ShopScreen, 23)                                                                                        \
     X(DateScreen, 24)                                                                                        \
-    X(PopupDate, 25)
+    X(PopupDate, 25)                                                                                         \
+    X(PopupCalibration, 26)
 GAME_NAMED_ENUM(UI_PANEL, GAME_UI_PANEL_MEMBERS)
 
 /// Kind of a panel from its identifier's name: the first of "Screen" (SCREEN), "Popup" (POPUP),

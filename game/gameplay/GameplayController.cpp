@@ -1,5 +1,8 @@
 #include "game/gameplay/GameplayController.h"
 
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -13,8 +16,10 @@
 #include "game/gameplay/ChartMath.h"
 #include "game/gameplay/GunController.h"
 #include "game/gameplay/MatchHooks.h"
+#include "game/gameplay/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/TextTut.h"
+#include "game/gameplay/TimingSettings.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 
@@ -43,6 +48,10 @@ void GameplayController::Awake() {
 }
 
 void GameplayController::OnEnable() {
+    if (frameInputHook == 0) {
+        GetWorld().Service<engine::Input>(); // its frame starts first, so the hook sees this frame's input
+        frameInputHook = GetWorld().AddPhaseHook(engine::FramePhase::Input, [this] { OnFrameInput(); });
+    }
     Instance = this;
     EventGlobalManager* hub = EventGlobalManager::Instance();
     if (!hub || subscribed) {
@@ -62,6 +71,10 @@ void GameplayController::OnEnable() {
 // The subscriptions stay for the controller's whole life; they go only with the object, so the
 // hub never calls a destroyed controller.
 void GameplayController::OnDestroy() {
+    if (frameInputHook != 0) {
+        GetWorld().RemovePhaseHook(frameInputHook);
+        frameInputHook = 0;
+    }
     if (EventGlobalManager* hub = EventGlobalManager::Existing(); hub && subscribed) {
         hub->OnStartPlay.RemoveListenersOf(this);
         hub->OnEndPlay.RemoveListenersOf(this);
@@ -85,7 +98,28 @@ void GameplayController::SetStageBackground(std::shared_ptr<const engine::Skelet
 }
 
 float GameplayController::ChartSpeed() const {
-    return song ? song->speed : 1.0f;
+    return song ? song->speed * noteSpeed : 1.0f;
+}
+
+double GameplayController::WrittenEnd() const {
+    if (offsetSeconds == 0 && noteSpeed == 1) {
+        return 0;
+    }
+    for (auto section = song->notes.rbegin(); section != song->notes.rend(); ++section) {
+        if (!section->sectionData.empty()) {
+            return section->sectionData.back().timeStart;
+        }
+    }
+    return 0;
+}
+
+double GameplayController::ReleaseTime(const SectionNotes& note) const {
+    double at = note.timeStart;
+    if (offsetSeconds != 0 || noteSpeed != 1) {
+        at += offsetSeconds + NoteGeometry::TravelSeconds(song->speed) -
+              NoteGeometry::TravelSeconds(static_cast<double>(song->speed) * noteSpeed);
+    }
+    return at;
 }
 
 void GameplayController::GiveBackNotes() {
@@ -120,6 +154,8 @@ void GameplayController::OnPlay() {
     index = 0;
     index2 = 0;
     time = 0;
+    offsetSeconds = TimingSettings::OffsetMs() / 1000.0;
+    noteSpeed = static_cast<float>(TimingSettings::NoteSpeedPercent()) / 100.0f;
     OnEnEffectBonus();
     GunReposition();
     // The song renders on a worker while the countdown runs; GO waits for it (see CountdownSteps).
@@ -130,6 +166,28 @@ void GameplayController::OnPlay() {
         StopRoutine(corStart);
     }
     corStart = StartRoutine(Countdown());
+}
+
+void GameplayController::OnFrameInput() {
+    SampleMusic();
+    if (!Context::isPlaying || !IsActiveAndEnabled()) {
+        return;
+    }
+    // The target moves as soon as the frame's input is seen, before the fixed steps: the contacts
+    // that judge notes this frame see it where this input put it, and it is drawn there too.
+    FollowInput(GetWorld().Service<engine::Input>());
+}
+
+void GameplayController::SampleMusic() {
+    heardAtFrame = -1;
+    AudioAssistant* audio = AudioAssistant::instance.Get();
+    const engine::AudioSource* music = audio ? audio->songMusic.Get() : nullptr;
+    if (!music || !music->IsPlaying()) {
+        return;
+    }
+    const engine::AudioMixer* mixer = GetWorld().FindService<engine::AudioMixer>();
+    const std::int64_t unheard = mixer ? mixer->UnheardFrames(engine::AudioMixer::SteadyNanos()) : 0;
+    heardAtFrame = static_cast<double>(music->TimeSamples() - unheard) / engine::AudioSampleRate;
 }
 
 void GameplayController::Update() {
@@ -143,7 +201,6 @@ void GameplayController::Update() {
     if (!Context::isPlaying) {
         return;
     }
-    FollowInput(input);
     if (!enable) {
         return;
     }
@@ -151,9 +208,14 @@ void GameplayController::Update() {
     if (static_cast<float>(clock) != time) {
         clock = time;
     }
-    clock += GetWorld().GetTime().DeltaTime();
+    const double dt = GetWorld().GetTime().DeltaTime();
+    clock += dt;
+    FollowMusic(dt);
     time = static_cast<float>(clock);
     const int sections = static_cast<int>(song->notes.size());
+    if (index >= sections && time < WrittenEnd()) {
+        return; // notes released early for a slow note speed are still falling to their beats
+    }
     if (index >= sections || (song->endTime > 0 && time > song->endTime)) {
         EndOfChart();
         return;
@@ -175,17 +237,24 @@ bool GameplayController::ReleaseNote(const Notes& section) {
         return true;
     }
     const SectionNotes& note = section.sectionData[static_cast<std::size_t>(index2)];
-    if (time < note.timeStart) {
+    const double due = ReleaseTime(note);
+    if (time < due) {
         return false;
     }
     const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection);
     mustHit = reading.ownerIsPlayer;
     if (ObjectMove* prefab = noteTemplate.Get()) {
-        const engine::Vector2 start = posStart[static_cast<std::size_t>(reading.lane)];
+        engine::Vector2 start = posStart[static_cast<std::size_t>(reading.lane)];
+        const float beats = static_cast<float>(ChartMath::HoldLengthInBeats(note, song->bpm));
+        if (due < 0) {
+            // Due before GO (a slow note speed or an early offset on a chart's first beats): it
+            // starts as far down its lane as it would be had it left on time.
+            start.y -= static_cast<float>((time - due) * NoteGeometry::SpeedMoveDefault * ChartSpeed());
+        }
         ObjectMove* spawned = SimplePool::Spawn(*prefab, engine::Vector3(start.x, start.y, 0), 0, true);
-        spawned->SetActive(reading.laneValue,
-                           static_cast<float>(ChartMath::HoldLengthInBeats(note, song->bpm)), song->speed,
-                           mustHit);
+        // A hold's trail grows with the note speed, so it is held as long as the music holds it.
+        spawned->SetActive(reading.laneValue, beats * noteSpeed, ChartSpeed(), mustHit);
+        spawned->_time = beats;
         const engine::Handle<ObjectMove> handle(spawned);
         if (std::find(lsObjectMove.begin(), lsObjectMove.end(), handle) == lsObjectMove.end()) {
             lsObjectMove.push_back(handle);
@@ -205,6 +274,24 @@ bool GameplayController::ReleaseNote(const Notes& section) {
         }
     }
     return true;
+}
+
+void GameplayController::FollowMusic(double dt) {
+    // Only a clock that runs at the music's own pace follows it: not while paused (the time scale
+    // is 0) or slowed, and only while the song plays.
+    const double heard = heardAtFrame;
+    if (dt <= 0 || heard < 0 || GetWorld().GetTime().TimeScale() != 1.0f) {
+        return;
+    }
+    if (heard <= audioStart) {
+        return; // the first samples are still on their way to the speaker
+    }
+    // Where the clock stands when the player hears `heard`: the song started `timeDelay` after GO.
+    const double target = heard - audioStart + timeDelay;
+    // The gap is closed, but each frame's step stays between half and one and a half frames: the
+    // clock never stands still or steps back, and a late start is caught up within a few frames.
+    const double correction = std::clamp((target - clock) * MusicFollowRate, -dt / 2, dt / 2);
+    clock += correction;
 }
 
 bool GameplayController::CanNextSong() const {

@@ -25,6 +25,7 @@ namespace game {
 
 class GunController;
 struct Notes;
+struct SectionNotes;
 class ObjectMove;
 class TextTut;
 struct Song;
@@ -47,6 +48,9 @@ public:
     /// How far above the target line a waiting note makes the autoplay bot leave a hold, world
     /// units (a fifth of a second at speed 1, over two frames at speed 2.5).
     static constexpr float AutoplayLeaveHoldDistance = 1.0f;
+    /// Share of the gap between the match clock and the heard song closed each frame: all of it,
+    /// within the limits of a frame's step (FollowMusic).
+    static constexpr double MusicFollowRate = 1.0;
 
     /// The running controller (set when it is enabled).
     static inline engine::Handle<GameplayController> Instance;
@@ -130,8 +134,17 @@ public:
     /// keeps the current one.
     void SetStageBackground(std::shared_ptr<const engine::SkeletonData> backdrop);
 
-    /// Speed factor of the chart being played (1 with none).
+    /// Speed factor the notes of the chart being played fall with: the chart's, times the
+    /// player's note speed (1 with no chart).
     float ChartSpeed() const;
+    /// The player's audio offset (seconds, notes later when positive) and note speed factor
+    /// (1 = the chart's), read from the preferences when a play starts.
+    double AudioOffset() const { return offsetSeconds; }
+    float NoteSpeed() const { return noteSpeed; }
+    /// Match-clock time at which `note` leaves the top of its lane so that it still reaches the
+    /// target line on its beat: its `timeStart`, later by the audio offset, and moved by the
+    /// difference in fall time that the note speed makes.
+    double ReleaseTime(const SectionNotes& note) const;
     /// Autoplay for scripts: when on, the target is moved each frame to AutoplayTargetX()
     /// instead of following the pointer (default off).
     void SetAutoplay(bool on) { autoplay = on; }
@@ -169,6 +182,16 @@ private:
     void GiveBackNotes();
     bool CanNextSong() const;
     void StartAudio(float startTime);
+    /// The match clock before which the chart does not end although every note is out: the last
+    /// note's written release, when the note speed releases notes earlier than written (else 0).
+    double WrittenEnd() const;
+    /// Moves the match clock toward the song as the player hears it (its playback position less
+    /// what still waits in the device's buffers, sampled as the frame starts).
+    void FollowMusic(double dt);
+    /// At the start of each frame, once its input is seen: the song's heard position, then the
+    /// target follows the pointer (or the bot).
+    void OnFrameInput();
+    void SampleMusic();
     engine::Routine Countdown();
     engine::Routine NextSong();
     engine::Routine CountdownSteps(bool waitForMusic);
@@ -179,6 +202,11 @@ private:
     // drifts by over 10 ms in two minutes, and the song's position does not. A write to `time`
     // from elsewhere (a new chart, a test) is taken up on the next frame.
     double clock = 0;
+    double audioStart = 0;    // where in its clip the song of the chart started
+    double heardAtFrame = -1; // the song's heard position at the frame's start, seconds (-1: silent)
+    int frameInputHook = 0;
+    double offsetSeconds = 0;
+    float noteSpeed = 1;
 };
 
 } // namespace game

@@ -74,6 +74,7 @@ engine::Routine GameplayController::Countdown() {
 }
 
 void GameplayController::StartAudio(float startTime) {
+    audioStart = startTime;
     if (AudioAssistant* audio = AudioAssistant::instance.Get()) {
         audio->PlayGame(songConfig->Music, timeDelay, startTime);
     }

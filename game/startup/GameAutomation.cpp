@@ -4,6 +4,7 @@
 #include "game/core/Context.h"
 #include "game/core/EnumText.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/TimingSettings.h"
 #include "game/gameplay/panels/PlayScreen.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
@@ -148,6 +149,16 @@ void DumpFields(nlohmann::json& doc) {
     doc["save"] = saved ? nlohmann::json(*saved) : nlohmann::json(nullptr);
 }
 
+// The player's timing preferences, merged into the dump's "settings" beside what other parts put
+// there.
+void DumpTimingSettings(nlohmann::json& doc) {
+    if (!doc.contains("settings") || !doc["settings"].is_object()) {
+        doc["settings"] = nlohmann::json::object();
+    }
+    doc["settings"]["offsetMs"] = TimingSettings::OffsetMs();
+    doc["settings"]["noteSpeed"] = TimingSettings::NoteSpeedPercent() / 100.0;
+}
+
 } // namespace
 
 std::string CheckStartArguments(std::string_view mode, std::string_view id, std::string_view diff,
@@ -186,6 +197,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     runner.RegisterCommand("autoplay", engine::ArgSpec("on|off", {engine::ArgKind::OnOff}), Autoplay);
     runner.AddDumpProvider(DumpFields);
     RegisterMonkey(runner);
+    runner.AddDumpProvider(DumpTimingSettings);
 }
 
 } // namespace game

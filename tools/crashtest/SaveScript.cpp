@@ -19,7 +19,7 @@ click OnClickHaptic
 frames 2
 click OnClickGun
 wait 0.3
-tap 475 195
+tap 475 65
 wait 0.3
 time-passes 600
 click OnClickBuyLife

@@ -149,6 +149,186 @@ std::array<std::vector<int>, 3> Picks(const std::vector<LineNote>& line, double 
     return p;
 }
 
+// Scroll speed of a difficulty; later songs of the story scroll faster.
+double ChartSpeed(int difficulty, double heat) {
+    const double baseSpeed[] = {1.1, 1.4, 1.8};
+    const double heatSpeed[] = {0.25, 0.35, 0.45};
+    return std::round((baseSpeed[difficulty] + heatSpeed[difficulty] * heat) * 100) / 100;
+}
+
+// ---- The player's line of a full song: every part of the music, not only the lead ----
+
+// A moment of the music a player note may sit on: the most prominent part that starts a sound
+// on that sixteenth.
+struct Onset {
+    int step = 0;
+    int len = 1; ///< sixteenths the sound is written for
+    int pitch = 60;
+    int part = 0; ///< 0 lead, 1 counter-line, 2 bass, 3 chords
+    bool autoSing = false;
+};
+
+std::vector<Onset> MusicOnsets(const Composition& song) {
+    std::vector<Onset> at(static_cast<std::size_t>(song.bars * StepsPerBar));
+    std::vector<bool> taken(at.size(), false);
+    auto offer = [&](int step, int len, int pitch, int part, bool autoSing) {
+        if (step < StepsPerBar || step >= static_cast<int>(at.size())) {
+            return; // the first bar is the lead-in: the player finds the target first
+        }
+        Onset& o = at[static_cast<std::size_t>(step)];
+        if (!taken[static_cast<std::size_t>(step)] || part < o.part) {
+            o = {step, len, pitch, part, autoSing};
+            taken[static_cast<std::size_t>(step)] = true;
+        } else if (part == o.part) {
+            o.len = std::max(o.len, len); // a chord: its longest note
+        }
+    };
+    for (const LineNote& n : song.lead) {
+        offer(n.step, n.len, song.Pitch(n.degree, 0), 0, n.autoSing);
+    }
+    for (const LineNote& n : song.counter) {
+        offer(n.step, n.len, song.Pitch(n.degree, -1), 1, false);
+    }
+    for (const PitchedNote& n : song.bass) {
+        offer(n.step, n.len, n.pitch, 2, false);
+    }
+    for (const PitchedNote& n : song.chords) {
+        offer(n.step, n.len, n.pitch, 3, false);
+    }
+    std::vector<Onset> out;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (taken[i]) {
+            out.push_back(at[i]);
+        }
+    }
+    return out;
+}
+
+// What a difficulty takes from the music for the player.
+struct FullRule {
+    int grid = 1;          ///< onsets on multiples of this many sixteenths
+    double minGap = 0.15;  ///< seconds between two player notes
+    int holdMin = 1000;    ///< sung notes written at least this long (sixteenths) become holds...
+    int holdMax = 8;       ///< ...held for at most this many sixteenths
+    int maxJump = 3;       ///< lanes between two notes
+    double holdRest = 0.2; ///< seconds between a hold's end and the next note
+};
+
+FullRule FullRuleFor(int difficulty, double secondsPerStep) {
+    FullRule r;
+    const double beat = secondsPerStep * StepsPerBeat;
+    if (difficulty == 0) {
+        // The beats, about one a second (the whole beats nearest to a second apart), no holds,
+        // neighbouring lanes.
+        r.grid = 4;
+        const int beats = std::max(1, static_cast<int>(std::lround(1.0 / beat)));
+        r.minGap = std::max(0.6, beats * beat) - 1e-6;
+        r.maxJump = 1;
+    } else if (difficulty == 1) {
+        // Beats and off-beat eighths, never closer than 0.36 s (0.3 s where an eighth is that long),
+        // holds on half notes, jumps of two.
+        r.grid = 2;
+        r.minGap = beat / 2 >= 0.3 ? 0.3 : 0.36;
+        r.holdMin = 8;
+        r.holdMax = 8;
+        r.maxJump = 2;
+        r.holdRest = 0.3;
+    } else {
+        // Down to sixteenths, never closer than 0.2 s (0.17 s in a slow song, whose sixteenths
+        // would otherwise never follow each other), runs across the lanes, holds from a dotted
+        // quarter, leaps of three.
+        r.grid = 1;
+        r.minGap = beat >= 0.6 ? 0.17 : 0.2;
+        r.holdMin = 6;
+        r.holdMax = 6;
+        r.maxJump = 3;
+    }
+    return r;
+}
+
+struct PlayerPick {
+    Onset onset;
+    int holdMs = 0;
+};
+
+// Seconds after its arrival that a hold keeps the target: the longer of its written length and
+// the time its trail takes to pass the target line (the match ends a hold when the trail's end
+// is half a unit below the line).
+double HoldSeconds(int holdMs, int bpm, double speed) {
+    if (holdMs <= 0) {
+        return 0;
+    }
+    const double beats = holdMs * bpm / 60000.0;
+    const double trail = (0.5 + 2 * beats) / (game::NoteGeometry::SpeedMoveDefault * speed);
+    return std::max(holdMs / 1000.0, trail);
+}
+
+// Greedy in time order: an onset on the grid, far enough after the previous note (or after the
+// end of the previous hold). Self-sung notes of the outro always go in.
+std::vector<PlayerPick> SelectFull(const std::vector<Onset>& from, const FullRule& rule, double sps, int bpm,
+                                   double speed) {
+    std::vector<PlayerPick> out;
+    double freeAt = -1000; // clip seconds from which the next note may come
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        const Onset& o = from[k];
+        const double clip = o.step * sps;
+        if (!o.autoSing && (o.step % rule.grid != 0 || clip < freeAt - 1e-9)) {
+            continue;
+        }
+        PlayerPick p{o, 0};
+        double end = clip;
+        if (!o.autoSing && o.part <= 1 && o.len >= rule.holdMin) {
+            p.holdMs = static_cast<int>(std::lround((std::min(o.len, rule.holdMax) - 2) * sps * 1000));
+            end = clip + HoldSeconds(p.holdMs, bpm, speed);
+        }
+        out.push_back(p);
+        freeAt = std::max(clip + rule.minGap, end + (p.holdMs > 0 ? rule.holdRest : 0));
+    }
+    return out;
+}
+
+// Lanes: within one part the pitch contour (a step one lane, a third two, a leap across), across
+// parts a run that keeps going one way; never more than the difficulty allows nor more than two
+// lanes per tenth of a second since the previous note ended, bouncing off the edges.
+std::vector<int> FullLanes(const std::vector<PlayerPick>& picks, const FullRule& rule, double sps, int bpm,
+                           double speed) {
+    std::vector<int> lanes;
+    int lane = 1, dir = 1, same = 0;
+    double prevEnd = 0;
+    const Onset* prev = nullptr;
+    for (const PlayerPick& p : picks) {
+        const double clip = p.onset.step * sps;
+        if (prev) {
+            int move = 1;
+            if (prev->part == p.onset.part) {
+                const int delta = p.onset.pitch - prev->pitch;
+                const int size = std::abs(delta);
+                move = size == 0 ? 0 : size <= 2 ? 1 : size <= 5 ? 2 : 3;
+                if (delta != 0) {
+                    dir = delta > 0 ? 1 : -1;
+                }
+            }
+            if (move == 0 && ++same >= 2) {
+                move = 1; // a third note on one lane moves on
+            }
+            const int reach = static_cast<int>(std::floor((clip - prevEnd) / 0.05 + 1e-9));
+            move = std::min({move, rule.maxJump, std::max(1, reach)});
+            int next = lane + dir * move;
+            if (next < 0 || next > 3) {
+                dir = -dir;
+                next = lane + dir * move;
+            }
+            next = std::clamp(next, 0, 3);
+            same = next == lane ? same : 0;
+            lane = next;
+        }
+        lanes.push_back(lane);
+        prev = &p.onset;
+        prevEnd = clip + HoldSeconds(p.holdMs, bpm, speed);
+    }
+    return lanes;
+}
+
 } // namespace
 
 int Chart::PlayerNotes() const {
@@ -161,18 +341,32 @@ int Chart::PlayerNotes() const {
     return count;
 }
 
-std::array<Chart, 3> MakeCharts(const Composition& song, double heat) {
+std::array<Chart, 3> MakeCharts(const Composition& song, double heat, bool gentle) {
     const double sps = song.SecondsPerStep();
     const auto kinds = BarKinds(song.form);
+    const auto onsets = gentle ? std::vector<Onset>{} : MusicOnsets(song);
+    // The player's picks, hardest first; an easier difficulty that would not be clearly sparser
+    // than the one above it spaces its notes out further.
+    std::array<FullRule, 3> fullRules;
+    std::array<std::vector<PlayerPick>, 3> fullPicks;
+    for (int difficulty = 2; difficulty >= 0 && !gentle; --difficulty) {
+        const double speed = ChartSpeed(difficulty, heat);
+        FullRule& rule = fullRules[difficulty] = FullRuleFor(difficulty, sps);
+        for (int widen = 0; widen < 8; ++widen) {
+            fullPicks[difficulty] = SelectFull(onsets, rule, sps, song.tempo, speed);
+            if (difficulty == 2 || fullPicks[difficulty].size() * 5 < fullPicks[difficulty + 1].size() * 4) {
+                break;
+            }
+            rule.minGap += rule.grid * sps;
+        }
+    }
     const auto leadPicks = Picks(song.lead, sps, true);
     const auto counterPicks = Picks(song.counter, sps, false);
     std::array<Chart, 3> charts;
     for (int difficulty = 0; difficulty < 3; ++difficulty) {
         Chart& chart = charts[difficulty];
         chart.bpm = song.tempo;
-        const double baseSpeed[] = {1.1, 1.4, 1.8};
-        const double heatSpeed[] = {0.25, 0.35, 0.45};
-        chart.speed = std::round((baseSpeed[difficulty] + heatSpeed[difficulty] * heat) * 100) / 100;
+        chart.speed = ChartSpeed(difficulty, heat);
         chart.mustHit = song.mustHit;
         chart.sections.assign(song.bars, {});
         const Rule rule = RuleFor(difficulty, sps);
@@ -192,8 +386,23 @@ std::array<Chart, 3> MakeCharts(const Composition& song, double heat) {
             }
             chart.sections[bar].push_back(c);
         };
-        for (const Taken& t : Lanes(song.lead, leadPicks[difficulty], rule.maxJump, 1)) {
-            add(t, true);
+        if (gentle) {
+            for (const Taken& t : Lanes(song.lead, leadPicks[difficulty], rule.maxJump, 1)) {
+                add(t, true);
+            }
+        } else {
+            const auto& picks = fullPicks[difficulty];
+            const auto lanes = FullLanes(picks, fullRules[difficulty], sps, chart.bpm, chart.speed);
+            for (std::size_t k = 0; k < picks.size(); ++k) {
+                const Onset& o = picks[k].onset;
+                const int bar = o.step / StepsPerBar;
+                ChartNote c;
+                c.step = o.step;
+                c.clipSeconds = o.step * sps;
+                c.holdMs = picks[k].holdMs;
+                c.pos = o.autoSing ? -std::max(1, lanes[k]) : song.mustHit[bar] ? lanes[k] : lanes[k] + 4;
+                chart.sections[bar].push_back(c);
+            }
         }
         int bridgeOpened = -1;
         for (const Taken& t : Lanes(song.counter, counterPicks[difficulty], rule.maxJump, 2)) {

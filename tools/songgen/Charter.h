@@ -28,9 +28,11 @@ struct Chart {
 };
 
 /// The charts of `song` at EASY, NORMAL and HARD; `heat` (0..1, how far into the story) raises the
-/// scroll speed. Player notes follow the lead, opponent notes the counter-line; each difficulty takes
-/// a subset of the one above, and fewer player notes.
-std::array<Chart, 3> MakeCharts(const Composition& song, double heat);
+/// scroll speed. Opponent notes follow the counter-line. Player notes follow the whole music (the
+/// most prominent part sounding on each sixteenth) through every bar after the first, as dense as
+/// the difficulty allows; a `gentle` song (the tutorial) keeps them to the lead of the player's own
+/// bars, each difficulty a subset of the one above.
+std::array<Chart, 3> MakeCharts(const Composition& song, double heat, bool gentle = false);
 
 /// The chart file text: the wrapper {"song": {...}}, one section per line.
 std::string WriteChart(const Chart& chart);

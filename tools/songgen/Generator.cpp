@@ -35,7 +35,7 @@ std::string Generate(std::uint64_t seed, std::vector<OutputFile>& out) {
         const Composition song = Compose(brief, rng);
         out.push_back({"music/" + s.member + ".json", WriteScore(song)});
         SongStats st{song.style->name, song.key, song.form, song.tempo, song.LengthSeconds(), {}, {}, {}};
-        const auto charts = MakeCharts(song, s.heat);
+        const auto charts = MakeCharts(song, s.heat, s.gentle);
         for (int d = 0; d < 3; ++d) {
             const Chart& chart = charts[d];
             st.playerNotes[d] = chart.PlayerNotes();

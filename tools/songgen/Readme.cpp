@@ -56,16 +56,21 @@ std::string ReadmeText(const Roster& r, const std::vector<SongStats>& stats) {
         "opponent sings a call on the counter-line and the player answers with the same rhythm and a "
         "cadence, a chorus (B) where the player sings a one-bar motif (stated, sequenced, restated, closed "
         "on a long note) and the opponent echoes its end, and a bridge (C) with the roles swapped. One chart "
-        "section is one bar; `mustHitSection` is true in the bars the player sings. Player notes are the "
-        "lead's onsets, opponent notes the counter-line's (codes 4-7 when they sit in the other side's "
-        "bar); the outro's last flourish is sung by the player's character by itself (code -1..-3) and "
-        "every bridge opens with a -4.\n\n";
-    t += "- EASY: the first and third beats of a bar, another beat only after two quiet ones, never closer "
-         "than 0.45 s, no holds, neighbouring lanes.\n";
-    t += "- NORMAL: the lead's beats and the off-beat eighths that end a figure, never closer than 0.3 s, "
-         "half notes held, jumps of up to two lanes.\n";
-    t += "- HARD: every onset of the lead down to sixteenths (never closer than 0.11 s), dotted quarters "
-         "held, jumps across the field, a faster scroll.\n\n";
+        "section is one bar; `mustHitSection` is true in the bars the player sings. Opponent notes are the "
+        "counter-line's onsets (codes 4-7 when they sit in the other side's bar). From the second bar on, "
+        "player notes follow the whole music: on each sixteenth the most prominent part that starts a sound "
+        "there (lead, then counter-line, bass, chords), its lanes following that part's contour, or running "
+        "on where the part changes. The outro's last flourish is sung by the player's character by itself "
+        "(code -1..-3) and every bridge opens with a -4. The target never has to cross more than two lanes "
+        "in a tenth of a second, counted from the end of the previous note or hold.\n\n";
+    t += "- EASY: beats about a second apart (the whole number of beats nearest to one second, at least "
+         "0.6 s), no holds, neighbouring lanes.\n";
+    t += "- NORMAL: beats and off-beat eighths, never closer than 0.36 s, sung half notes held, jumps of up "
+         "to two lanes.\n";
+    t += "- HARD: down to sixteenths, never closer than 0.2 s (0.17 s below 100 bpm), sung dotted quarters "
+         "held, leaps across the field, a faster scroll.\n";
+    t += "- The tutorial stays gentle: its player notes are the lead's, in the player's own bars only, "
+         "each difficulty a subset of the one above.\n\n";
     t +=
         "A note's `timeStart` is `clip - 7.5 / (5 * speed) + 2 / (speed + 0.15)` (noteDelay and startTime "
         "are 0), so it reaches the target line exactly when the clip is at `clip`, a sixteenth of the score; "
@@ -133,9 +138,8 @@ std::string ReadmeText(const Roster& r, const std::vector<SongStats>& stats) {
         t += "| " + g.name + " | " + I(g.price) + " | " + I(g.priceAds) + " | " + I(g.liveAdd) + " | " +
              I(g.goldAdd) + " |\n";
     }
-    t += "\n## Songs\n\nNotes are the player's notes per minute at EASY / NORMAL / HARD.\n\n";
-    t +=
-        "| # | Song | Week | Opponent | Style | bpm | Key | Length | Price | Rewards | Notes/min | Speed |\n";
+    t += "\n## Songs\n\nNotes are the player's notes per second at EASY / NORMAL / HARD.\n\n";
+    t += "| # | Song | Week | Opponent | Style | bpm | Key | Length | Price | Rewards | Notes/s | Speed |\n";
     t += "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (std::size_t i = 0; i < r.songs.size(); ++i) {
         const SongEntry& s = r.songs[i];
@@ -143,8 +147,9 @@ std::string ReadmeText(const Roster& r, const std::vector<SongStats>& stats) {
         t += "| " + I(s.id) + " | " + s.name + " | " + I(s.week) + " | " + s.enemy + " | " + st.style +
              " | " + I(st.tempo) + " | " + st.key + " | " + Num(st.seconds, 0) + " s | " + I(s.price) +
              " | " + I(s.reward[0]) + "/" + I(s.reward[1]) + "/" + I(s.reward[2]) + " | " +
-             Num(st.perMinute[0], 0) + "/" + Num(st.perMinute[1], 0) + "/" + Num(st.perMinute[2], 0) + " | " +
-             Num(st.speed[0], 2) + "/" + Num(st.speed[1], 2) + "/" + Num(st.speed[2], 2) + " |\n";
+             Num(st.perMinute[0] / 60, 2) + "/" + Num(st.perMinute[1] / 60, 2) + "/" +
+             Num(st.perMinute[2] / 60, 2) + " | " + Num(st.speed[0], 2) + "/" + Num(st.speed[1], 2) + "/" +
+             Num(st.speed[2], 2) + " |\n";
     }
     return t;
 }

@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PanelTypeRule, GameIdentifiersAreScreensOrPopups) {
     const std::set<int> screens{1, 2, 3, 4, 5, 6, 19, 20, 22, 23, 24};
-    const std::set<int> popups{7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 21, 25};
-    for (int value = 0; value <= 26; ++value) {
+    const std::set<int> popups{7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 21, 25, 26};
+    for (int value = 0; value <= 27; ++value) {
         const PANEL_TYPE expected = screens.contains(value)  ? PANEL_TYPE::SCREEN
                                     : popups.contains(value) ? PANEL_TYPE::POPUP
                                                              : PANEL_TYPE::NONE;

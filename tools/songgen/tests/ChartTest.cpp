@@ -3,12 +3,14 @@
 
 #include "engine/audio/Score.h"
 #include "game/core/ContentIds.h"
+#include "game/gameplay/NoteGeometry.h"
 #include "tools/songgen/ChartTiming.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 
@@ -28,6 +30,44 @@ struct PlayerNote {
     int lane;
     double holdMs;
 };
+
+// Seconds after its arrival that a hold keeps the target: its written length, or longer when its
+// trail takes longer to pass (the match lets a hold go once the trail's end is half a world unit
+// below the target line).
+double HoldKeepsTarget(double holdMs, double bpm, double speed) {
+    if (holdMs <= 0) {
+        return 0;
+    }
+    const double beats = holdMs * bpm / 60000;
+    return std::max(holdMs / 1000, (0.5 + 2 * beats) / (game::NoteGeometry::SpeedMoveDefault * speed));
+}
+
+// Player notes per second of every song and difficulty, read from the committed files.
+std::array<std::array<double, 3>, game::SongCount> PerSecond() {
+    std::array<std::array<double, 3>, game::SongCount> table{};
+    const json songs = ReadJson(Assets + "catalogue/songs.json");
+    for (int i = 0; i < game::SongCount && !songs.is_discarded(); ++i) {
+        const json& record = songs["records"][i];
+        engine::Score score;
+        if (!engine::LoadScoreFile(Assets + record["Music"].get<std::string>(), score).empty()) {
+            continue;
+        }
+        const double length = score.lengthBeats * score.SecondsPerBeat();
+        for (int d = 0; d < 3; ++d) {
+            const json chart = ReadJson(Assets + record["Datas"][d]["SongData"].get<std::string>());
+            int count = 0;
+            for (const json& section : chart["song"]["notes"]) {
+                const bool mustHit = section["mustHitSection"];
+                for (const json& note : section["sectionData"]) {
+                    const int pos = note["pos"];
+                    count += (mustHit && pos >= 0 && pos < 4) || (!mustHit && pos > 3) ? 1 : 0;
+                }
+            }
+            table[i][d] = count / length;
+        }
+    }
+    return table;
+}
 
 class ChartOfSong : public testing::TestWithParam<int> {};
 
@@ -103,6 +143,15 @@ TEST_P(ChartOfSong, LandsOnTheMusicAndRisesByDifficulty) {
         for (std::size_t k = 1; k < player.size(); ++k) {
             EXPECT_LE(player[k - 1].clip + player[k - 1].holdMs / 1000, player[k].clip + 1e-6)
                 << "hold overlaps";
+            // A finger drags the target at most two lanes a tenth of a second, and only once the
+            // previous note (or the hold the match still scores) has let it go.
+            const double free =
+                player[k - 1].clip + HoldKeepsTarget(player[k - 1].holdMs, song["bpm"], speed);
+            const double gap = player[k].clip - free;
+            const int lanes = std::abs(player[k].lane - player[k - 1].lane);
+            EXPECT_GT(gap, 0.0) << "a note while the target is still held, at " << player[k].clip;
+            EXPECT_LE(lanes * 0.05, gap + 1e-6) << lanes << " lanes in " << gap << " s at " << player[k].clip
+                                                << " (more than a finger can follow)";
             if (d == 0) {
                 EXPECT_LE(std::abs(player[k].lane - player[k - 1].lane), 1)
                     << "EASY jumps at " << player[k].clip;
@@ -121,6 +170,26 @@ INSTANTIATE_TEST_SUITE_P(AllSongs, ChartOfSong, testing::Range(0, game::SongCoun
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(game::ToString(static_cast<game::Vexa_Song>(info.param)));
                          });
+
+// The difficulties are far apart and reach what players of the genre expect, while the tutorial
+// stays gentle.
+TEST(ChartDensity, RisesToTheGenresNormsAfterTheTutorial) {
+    const auto table = PerSecond();
+    ASSERT_GT(table[1][2], 0) << "the charts cannot be read";
+    std::array<double, 3> mean{};
+    for (int i = 1; i < game::SongCount; ++i) {
+        for (int d = 0; d < 3; ++d) {
+            mean[d] += table[i][d] / (game::SongCount - 1);
+        }
+        EXPECT_GT(table[i][1], 1.3 * table[i][0]) << "NORMAL barely above EASY in song " << i;
+        EXPECT_GT(table[i][2], 1.15 * table[i][1]) << "HARD barely above NORMAL in song " << i;
+    }
+    EXPECT_NEAR(mean[0], 1.0, 0.15);
+    EXPECT_GE(mean[1], 1.8);
+    EXPECT_GE(mean[2], 2.8);
+    EXPECT_LT(table[0][2], 1.5) << "the tutorial at HARD";
+    EXPECT_LT(table[0][0], 0.7) << "the tutorial at EASY";
+}
 
 TEST(MenuMusic, IsAScoreThatLoops) {
     engine::Score score;

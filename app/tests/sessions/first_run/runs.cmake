@@ -1,23 +1,23 @@
 # A new player's first two starts, by coordinates only: taps, a held drag and nothing else.
-#   win:  PLAY → FREE PLAY → Tutorial's PLAY → a match played by a drag that sweeps the target over
-#         the four lanes and back, a lane a frame (a note touching the target anywhere on its way
-#         down scores, so every note is caught) → the win screen → its rating popup → MENU → the
-#         song list.
+#   win:  PLAY → FREE PLAY → Tutorial's PLAY → a match played by a drag that swings the target to
+#         and fro between the middle of lanes 1–2 and the middle of lanes 3–4, three frames each
+#         (the target catches a note in either lane beside it, so each lane is covered half the
+#         time, and a note stays within reach longer than that) → the win screen → its rating
+#         popup → MENU → the song list.
 #   lose: the same route, the finger held far left of the lanes through the countdown, every note
 #         missed → the lose screen → MENU → the main screen.
-# The lanes' centres on screen (x, design pixels) and the buttons' centres, as a player sees them.
-set(lane_x 195 245 295 345)
+# Between the lanes' centres on screen (x, design pixels: lanes at 195, 245, 295 and 345), and the
+# buttons' centres, as a player sees them.
+set(swing_x 220 320)
 string(CONCAT route "wait 4\ntap 270 770\nwait 1\ntap 270 260\nwait 1\n"
                     "dump out/songs.json\ntap 445 260\n")
 
-string(CONCAT win "# A first match, won by sweeping the target over the lanes.\n${route}wait 0.5\n"
+string(CONCAT win "# A first match, won by swinging the target over the lanes.\n${route}wait 0.5\n"
                   "press 270 700\n")
-set(sweep 0 1 2 3 2 1)
-# 75 game seconds of a one-lane-a-frame sweep, with a look at the match every ten seconds.
+# 75 game seconds of the swing, with a look at the match every ten seconds.
 foreach(frame RANGE 0 4499)
-  math(EXPR step "${frame} % 6")
-  list(GET sweep ${step} lane)
-  list(GET lane_x ${lane} x)
+  math(EXPR side "${frame} / 3 % 2")
+  list(GET swing_x ${side} x)
   string(APPEND win "move ${x} 700\nframes 1\n")
   math(EXPR look "${frame} % 600")
   if(look EQUAL 300)

@@ -40,6 +40,7 @@ SdlAudioDevice::SdlAudioDevice(AudioMixer& mixer_, int frames) : mixer(mixer_) {
         return;
     }
     bufferFrames = have.samples;
+    mixer.SetOutputLatency(bufferFrames);
     SDL_PauseAudioDevice(device, 0);
 }
 

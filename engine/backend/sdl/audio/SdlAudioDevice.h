@@ -14,8 +14,11 @@ class AudioMixer;
 /// Destroy it before the mixer's world: closing the device waits for its last callback.
 class SdlAudioDevice {
 public:
-    /// Opens the device now; `bufferFrames` is the callback size (default 1024, 21.3 ms).
-    explicit SdlAudioDevice(AudioMixer& mixer, int bufferFrames = 1024);
+    /// Opens the device now; `bufferFrames` is the callback size (default 512, 10.7 ms: small enough
+    /// that a hit is heard soon after it is judged). The granted size becomes the mixer's output
+    /// latency, which the game takes off the song's position to know what the player hears.
+    explicit SdlAudioDevice(AudioMixer& mixer, int bufferFrames = DefaultBufferFrames);
+    static constexpr int DefaultBufferFrames = 512;
     ~SdlAudioDevice();
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

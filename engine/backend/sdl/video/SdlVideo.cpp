@@ -207,13 +207,28 @@ void SdlVideo::Present() {
     Pace();
 }
 
+int SdlVideo::RefreshRate() {
+    // Asked again now and then: the window may have moved to another display.
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (refreshRate == 0 || now - refreshAskedAt > SDL_GetPerformanceFrequency()) {
+        refreshAskedAt = now;
+        SDL_DisplayMode mode{};
+        const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+        refreshRate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate
+                          : 60;
+    }
+    return refreshRate;
+}
+
 void SdlVideo::Pace() {
 #ifdef __EMSCRIPTEN__
     return; // the browser's animation frames pace the loop; waiting here would block the page
 #endif
-    // Vsync paces by itself at 60 Hz; without it (or on a faster display) sleep to 60 frames a second.
+    // One frame per refresh of the window's display (60, 90, 120 Hz...): vsync paces by itself; without
+    // it, sleep to the display's rate (60 when the display does not say).
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    const std::uint64_t frame = freq / 60;
+    const std::uint64_t frame = freq / static_cast<std::uint64_t>(RefreshRate());
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (lastPresent != 0 && now - lastPresent < frame) {
         const std::uint64_t remaining = frame - (now - lastPresent);

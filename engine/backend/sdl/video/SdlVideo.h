@@ -68,6 +68,8 @@ private:
     SdlVideo() = default;
     SDL_Surface* CaptureSurface(std::string& error);
     void Pace();
+    /// Refresh rate of the window's display (60 when it does not say).
+    int RefreshRate();
 
     bool headless = false;
     SDL_Window* window = nullptr;
@@ -83,6 +85,8 @@ private:
     int outputHeight = 1;
     bool vsync = false;
     std::uint64_t lastPresent = 0;
+    int refreshRate = 0; // of the window's display, frames a second
+    std::uint64_t refreshAskedAt = 0;
 };
 
 } // namespace engine

@@ -3,13 +3,16 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/MatchSettings.h"
+#include "game/gameplay/TimingSettings.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/screens/meta/calibration/PopupCalibration.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelParts.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 namespace {
@@ -77,6 +80,7 @@ void PopupSetting::Awake() {
     parts::Bind(*this, "ColourBlind/OnClickColourBlind", [this] { OnClickColourBlind(); });
     parts::Bind(*this, "Haptic/OnClickHaptic", [this] { OnClickHaptic(); });
     parts::Bind(*this, "Gun/OnClickGun", [this] { OnClickGun(); });
+    BindTiming();
     parts::Bind(*this, "Close", [this] {
         AudioAssistant::Shot(TYPE_SOUND::TOUCH);
         Close();
@@ -86,6 +90,7 @@ void PopupSetting::Awake() {
 void PopupSetting::OnAppear(float dismissTimer) {
     UIPanel::OnAppear(dismissTimer);
     Init();
+    InitTiming();
 }
 
 void PopupSetting::Init() {
@@ -167,6 +172,50 @@ void PopupSetting::OnClickGun() {
     }
     parts::ShowLook(sprGun, data->ShowGun ? 1 : 0);
     Database::SaveData();
+}
+
+void PopupSetting::BindTiming() {
+    txtOffset = parts::Part<engine::Text>(*this, "Offset/Value");
+    txtNoteSpeed = parts::Part<engine::Text>(*this, "NoteSpeed/Value");
+    parts::Bind(*this, "Offset/OnClickOffsetDown", [this] { OnClickOffset(-1); });
+    parts::Bind(*this, "Offset/OnClickOffsetUp", [this] { OnClickOffset(1); });
+    parts::Bind(*this, "NoteSpeed/OnClickNoteSpeedDown", [this] { OnClickNoteSpeed(-1); });
+    parts::Bind(*this, "NoteSpeed/OnClickNoteSpeedUp", [this] { OnClickNoteSpeed(1); });
+    parts::Bind(*this, "Calibrate/OnClickCalibrate", [this] { OnClickCalibrate(); });
+}
+
+void PopupSetting::InitTiming() {
+    char text[16];
+    if (engine::Text* t = txtOffset.Get()) {
+        t->SetText(TimingSettings::FormatOffset(TimingSettings::OffsetMs(), text));
+    }
+    if (engine::Text* t = txtNoteSpeed.Get()) {
+        t->SetText(TimingSettings::FormatNoteSpeed(TimingSettings::NoteSpeedPercent(), text));
+    }
+}
+
+void PopupSetting::OnClickOffset(int steps) {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    TimingSettings::SetOffsetMs(TimingSettings::OffsetMs() + steps * TimingSettings::OffsetStepMs);
+    InitTiming();
+}
+
+void PopupSetting::OnClickNoteSpeed(int steps) {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    TimingSettings::SetNoteSpeedPercent(TimingSettings::NoteSpeedPercent() +
+                                        steps * TimingSettings::NoteSpeedStepPercent);
+    InitTiming();
+}
+
+void PopupSetting::OnClickCalibrate() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    if (PopupCalibration* calibration = PopupCalibration::Show()) {
+        calibration->onClosed = [self = engine::Handle<PopupSetting>(this)] {
+            if (PopupSetting* settings = self.Get()) {
+                settings->InitTiming();
+            }
+        };
+    }
 }
 
 } // namespace game

@@ -12,6 +12,7 @@ namespace engine {
 class GameObject;
 class Image;
 class Slider;
+class Text;
 } // namespace engine
 
 namespace game {
@@ -45,6 +46,11 @@ public:
     std::vector<engine::Handle<engine::GameObject>> sprReduceFlashing;
     std::vector<engine::Handle<engine::GameObject>> sprColourBlind;
 
+    // The timing rows: audio offset and note speed (kept in the preference store under their own
+    // keys, not in the save record), and the way to the calibration screen.
+    engine::Handle<engine::Text> txtOffset;    ///< "Offset/Value": "+15 ms"
+    engine::Handle<engine::Text> txtNoteSpeed; ///< "NoteSpeed/Value": "1.2x"
+
     UI_PANEL GetID() const override { return UI_PANEL::PopupSetting; }
     /// Opens the popup showing the current settings.
     static void Show();
@@ -66,8 +72,20 @@ public:
     void OnClickReduceFlashing();
     void OnClickColourBlind();
 
+    /// The offset and note speed rows from the preferences.
+    void InitTiming();
+    /// The offset's arrows: `steps` of 5 ms (negative: earlier), kept within -200..200 ms, saved.
+    void OnClickOffset(int steps);
+    /// The note speed's arrows: `steps` of 0.1x, kept within 0.5x..2.0x, saved.
+    void OnClickNoteSpeed(int steps);
+    /// Opens the calibration screen over the settings.
+    void OnClickCalibrate();
+
 protected:
     void Awake() override;
+
+private:
+    void BindTiming();
 };
 
 } // namespace game

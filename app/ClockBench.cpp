@@ -1,0 +1,177 @@
+#include "app/ClockBench.h"
+
+#include "app/Backends.h"
+#include "app/GameHooks.h"
+#include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/ChartRecords.h"
+#include "game/gameplay/GameplayController.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/UIPanel.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SimulatedClocks.h"
+#include "engine/platform_notify/NotificationScheduler.h"
+#include "engine/ui/ClickResolver.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace lanefire {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Rounded(double value, double unit = 1e-3) {
+    return std::round(value / unit) * unit;
+}
+
+bool MainScreenShown() {
+    game::GUIManager* gui =
+        engine::World::Current() ? game::Singleton<game::GUIManager>::Instance() : nullptr;
+    const game::UIPanel* screen = gui ? gui->GetCurrentScreen() : nullptr;
+    return screen && screen->GetID() == game::UI_PANEL::MainScreen;
+}
+
+} // namespace
+
+nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, const char* song,
+                                          const char* difficulty) {
+    nlohmann::ordered_json figure{
+        {"name", options.headless ? "headless_clock" : "window_clock"}, {"song", song}, {"diff", difficulty}};
+    std::optional<engine::SimulatedTimeline> timeline;
+    if (options.headless) {
+        timeline.emplace(std::chrono::system_clock::now());
+        engine::Platform::Install(engine::Platform::CreateHeadless(options.dataDir, *timeline));
+    } else {
+        engine::Platform::Install(engine::Platform::CreateDesktop(options.dataDir));
+    }
+    {
+        std::unique_ptr<engine::Backend> backend = CreateBackend(options);
+        if (!backend) {
+            backend = std::make_unique<engine::NullBackend>();
+        }
+        engine::Application app(std::move(backend), CreateClock(options), options);
+        app.SetTimeline(timeline ? &*timeline : nullptr);
+        engine::ScriptRunner runner(app);
+        app.GetBackend().RegisterCommands(runner);
+        runner.SetClickResolver(engine::ResolveUiClick);
+        game::Register(app, runner);
+        // Start-up first: the script's start waits for it only once a process.
+        for (int i = 0; i < 60 * 30 && !MainScreenShown(); ++i) {
+            app.RunFrame();
+        }
+        std::string error;
+        const std::string script = std::string("start free ") + song + " " + difficulty + "\nautoplay on\n";
+        if (runner.LoadText(script, "bench", error)) {
+            error = runner.Run().error;
+        }
+        if (!error.empty() || !game::GameplayController::Instance.Get() ||
+            !game::AudioAssistant::instance.Get()) {
+            figure["error"] = "the match did not start: " + error;
+        } else {
+            game::GameplayController& controller = *game::GameplayController::Instance.Get();
+            const engine::AudioSource* music = game::AudioAssistant::instance.Get()->songMusic.Get();
+            engine::World& world = app.GetWorld();
+            const engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
+            std::vector<std::pair<double, double>> gaps; // seconds since the song was first heard, gap ms
+            double firstHeard = -1;
+            double heard = 0;
+            // What the player hears as the frame starts, against the clock the frame then runs on.
+            const int inputHook = world.AddPhaseHook(engine::FramePhase::Input, [&] {
+                const std::int64_t unheard = mixer.UnheardFrames(engine::AudioMixer::SteadyNanos());
+                heard = music ? double(music->TimeSamples() - unheard) / engine::AudioSampleRate : 0;
+            });
+            const int hook = world.AddPhaseHook(engine::FramePhase::Tweens, [&] {
+                if (!controller.enable || !music || !music->IsPlaying() || !controller.song) {
+                    return;
+                }
+                heard -= controller.song->startTime;
+                if (heard <= 0) {
+                    return;
+                }
+                if (firstHeard < 0) {
+                    firstHeard = heard;
+                }
+                gaps.emplace_back(heard - firstHeard,
+                                  1000.0 * (heard - (double(controller.time) - controller.timeDelay)));
+            });
+            const auto start = Clock::now();
+            std::int64_t frames = 0;
+            bool started = false;
+            for (int i = 0; i < 200 * 240 && app.RunFrame(); ++i) {
+                ++frames;
+                started = started || controller.enable;
+                if (started && !controller.enable) {
+                    break; // the chart has ended
+                }
+            }
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            world.RemovePhaseHook(hook);
+            world.RemovePhaseHook(inputHook);
+            std::vector<double> late;
+            for (const auto& [at, gap] : gaps) {
+                if (at >= 1.0) {
+                    late.push_back(std::abs(gap));
+                }
+            }
+            std::sort(late.begin(), late.end());
+            figure["frames"] = frames;
+            figure["samples"] = gaps.size();
+            figure["gap_first_ms"] = gaps.empty() ? 0.0 : Rounded(gaps.front().second);
+            figure["gap_after_1s_max_ms"] = late.empty() ? 0.0 : Rounded(late.back());
+            figure["gap_after_1s_p99_ms"] =
+                late.empty() ? 0.0 : Rounded(late[std::min(late.size() - 1, late.size() * 99 / 100)]);
+            figure["fps"] = Rounded(double(frames) / std::max(1e-9, seconds), 0.1);
+            figure["device_latency_frames"] = mixer.OutputLatency();
+            figure["bar_ms"] = 2;
+        }
+    }
+    engine::NotificationScheduler::Install(nullptr);
+    engine::Platform::Install(nullptr);
+    return figure;
+}
+
+std::string MeasureWindowClockApart(const engine::LaunchOptions& options) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return R"({"name":"window_clock","error":"no pipe"})"
+               "\n";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const std::string line = MeasureWindowClock(options).dump() + "\n";
+        const ssize_t written = ::write(fds[1], line.data(), line.size());
+        ::_exit(written == static_cast<ssize_t>(line.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; child > 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0) {
+        ::waitpid(child, &status, 0);
+    }
+    if (text.empty()) {
+        return R"({"name":"window_clock","error":"the measuring process failed"})"
+               "\n";
+    }
+    return text;
+}
+
+} // namespace lanefire

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/app/CommandLine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace lanefire {
+
+/// A whole match in a real window with the sound device (run it with SDL_AUDIODRIVER=dummy under
+/// Xvfb, where the dummy driver plays in real time): each frame, the match clock against the song
+/// as the player hears it (playback position less what waits in the device's buffers), and the
+/// frames drawn a second. {"name":"window_clock","song":..,"frames":..,"samples":..,
+/// "gap_after_1s_max_ms":..,"gap_after_1s_p99_ms":..,"gap_first_ms":..,"fps":..,"bar_ms":2}.
+/// Headless `options` measure the same on the headless driver.
+nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options,
+                                          const char* song = "StreetlightHum",
+                                          const char* difficulty = "NORMAL");
+
+/// MeasureWindowClock in a child process (a process runs one game), its figure as a JSON line.
+std::string MeasureWindowClockApart(const engine::LaunchOptions& options);
+
+} // namespace lanefire
