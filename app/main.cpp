@@ -11,6 +11,7 @@
 #include "engine/platform/SimulatedClocks.h"
 #include "engine/platform_notify/NotificationScheduler.h"
 #include "engine/ui/ClickResolver.h"
+#include "game/songs/ImportCommand.h"
 
 #include <chrono>
 #include <iostream>
@@ -63,6 +64,10 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "import") {
+        const std::vector<std::string> rest(argv + 2, argv + argc);
+        return game::songs::RunImportCommand(rest, engine::DefaultDataDir(), std::cout, std::cerr);
+    }
     const engine::CommandLineResult parsed = engine::ParseCommandLine(args);
     if (!parsed.options) {
         std::cerr << "lanefire: " << parsed.error << '\n' << engine::UsageText("lanefire");

@@ -4,6 +4,7 @@
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/ImportedSongPlay.h"
 #include "game/gameplay/panels/MatchAnalytics.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
@@ -11,6 +12,7 @@
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/MenuParts.h"
 #include "game/screens/menus/PlayModeScreen.h"
+#include "game/songs/MySongs.h"
 #include "game/ui/GUIManager.h"
 
 #include "engine/object/CloneMap.h"
@@ -155,6 +157,7 @@ engine::GameObject& FreePlayScreen::CellForIndex(engine::ScrollList& list, int i
 }
 
 void FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
+    ImportedSongPlay::Clear();
     Context::modePlay = MODE_PLAY::FREE_PLAY;
     Context::selectedSong = song;
     Context::selectedDiff = diff;
@@ -163,6 +166,39 @@ void FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
         manager->ProgressQuest(Vexa_DailyQuest::PlayFreeMode, 1, true);
     }
     MatchAnalytics::LogSong("PlaySong", ToString(song), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+}
+
+std::string FreePlayScreen::StartMySong(const std::string& id, Difficult diff) {
+    const std::unique_ptr<songs::MySong> found = songs::MySongs::Find(songs::MySongs::DataDir(), id);
+    if (!found) {
+        return "no imported song with the id '" + id + "'";
+    }
+    if (!found->has[static_cast<std::size_t>(diff)]) {
+        return "\"" + found->title + "\" has no " + std::string(ToString(diff)) + " chart";
+    }
+    std::string error;
+    std::shared_ptr<SongConfig> song = songs::MySongs::Load(*found, error);
+    if (!song) {
+        return error;
+    }
+    if (ConfigManager* catalogue = Singleton<ConfigManager>::Instance()) {
+        if (const SongConfig* host = catalogue->GetSong(HostSong)) {
+            song->Enemy = host->Enemy;
+            song->Background = host->Background;
+            song->DefaultBF = host->DefaultBF;
+        }
+    }
+    ImportedSongPlay::song = std::move(song);
+    ImportedSongPlay::id = id;
+    Context::modePlay = MODE_PLAY::FREE_PLAY;
+    Context::selectedSong = HostSong;
+    Context::selectedDiff = diff;
+    MenuActions::EnterMatch();
+    if (GameManager* manager = Singleton<GameManager>::Instance()) {
+        manager->ProgressQuest(Vexa_DailyQuest::PlayFreeMode, 1, true);
+    }
+    MatchAnalytics::LogSong("PlaySong", "MySong", MODE_PLAY::FREE_PLAY, diff);
+    return {};
 }
 
 void FreePlayScreen::OnClickPlay(int lvl, FreePlayItem& cell) {
