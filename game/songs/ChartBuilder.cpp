@@ -145,6 +145,19 @@ BuiltChart BuildChart(const RawChart& raw, SkipCounts& skipped) {
         data = nlohmann::json::array();
     };
     flush();
+    // The match releases one note a frame, on the first frame at or after its time: of notes
+    // closer than a frame, the earlier ones go a frame sooner, so that each reaches the line
+    // within a frame of its time instead of queueing behind the other.
+    std::vector<double> release(all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        release[k] = std::max(0.0, all[k]->timeMs / 1000.0 + offset);
+    }
+    for (std::size_t k = all.size(); k-- > 1;) {
+        if (release[k - 1] > release[k] - FrameMs / 1000.0) {
+            release[k - 1] = std::max(0.0, release[k] - FrameMs / 1000.0);
+        }
+    }
+    std::size_t index = 0;
     for (const RawNote* n : all) {
         if (n->mustHit != sectionMustHit) {
             flush();
@@ -153,8 +166,7 @@ BuiltChart BuildChart(const RawChart& raw, SkipCounts& skipped) {
         const double beats = HoldBeatsFor(n->holdMs, speed);
         const double length = n->holdMs > 0 && beats > 0 ? beats * 60000.0 / raw.bpm : 0.0;
         raws.push_back({n->timeMs, n->pos, n->holdMs});
-        data.push_back(
-            {{"timeStart", std::max(0.0, n->timeMs / 1000.0 + offset)}, {"pos", n->pos}, {"length", length}});
+        data.push_back({{"timeStart", release[index++]}, {"pos", n->pos}, {"length", length}});
     }
     flush();
 
