@@ -35,6 +35,10 @@ public:
     bool GetKey(std::string_view name) const;
     /// Mouse-wheel movement this frame (positive: away from the user).
     float ScrollDelta() const { return scroll; }
+    /// Text typed this frame (UTF-8), in order; empty when none.
+    const std::string& TextTyped() const { return typed; }
+    /// Paths of files dropped on the window this frame, in order.
+    const std::vector<std::string>& DroppedFiles() const { return dropped; }
 
     // --- what feeds it ---
     void FeedPointerDown(Vector2 designPosition);
@@ -43,12 +47,14 @@ public:
     void FeedKeyDown(std::string_view name);
     void FeedKeyUp(std::string_view name);
     void FeedScroll(float delta);
+    void FeedText(std::string_view utf8);
+    void FeedDrop(std::string_view path);
 
 private:
     void BeginFrame();
 
     struct Event {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Scroll } kind;
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Scroll, Text, Drop } kind;
         Vector2 position;
         std::string key;
         float amount = 0;
@@ -62,6 +68,8 @@ private:
     bool downThisFrame = false;
     bool upThisFrame = false;
     float scroll = 0;
+    std::string typed;                 // this frame
+    std::vector<std::string> dropped;  // this frame
     std::vector<std::string> keysDown; // this frame
     std::vector<std::string> keysHeld;
 };

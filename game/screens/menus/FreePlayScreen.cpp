@@ -17,6 +17,7 @@
 
 #include "engine/object/CloneMap.h"
 #include "engine/object/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -42,6 +43,35 @@ void FreePlayScreen::Awake() {
     itemScrollView = FindPart<engine::ScrollList>(*this, "List");
     item = FindPart<FreePlayItem>(*this, "ItemTemplate");
     BindButton(*this, "Top/ButtonBack", [this] { ButtonBack(); });
+    BindButton(*this, "Tabs/ButtonTabSongs", [this] {
+        AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+        ShowMySongs(false);
+    });
+    BindButton(*this, "Tabs/ButtonTabMine", [this] {
+        AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+        ShowMySongs(true);
+    });
+}
+
+void FreePlayScreen::ShowMySongs(bool mine) {
+    showingMine = mine;
+    if (engine::Transform* list = GetTransform().Find("List")) {
+        list->GetGameObject().SetActive(!mine);
+    }
+    if (engine::Transform* tab = GetTransform().Find("MySongs")) {
+        tab->GetGameObject().SetActive(mine);
+    }
+    // The chosen tab glows orange, the other one waits in violet.
+    const auto look = [](std::string_view path, bool on, engine::Transform& root) {
+        if (engine::Transform* t = root.Find(path)) {
+            if (auto* image = t->GetGameObject().GetComponent<engine::Image>()) {
+                image->SetColor(on ? engine::Color::Hex(0xff8a3d) : engine::Color::Hex(0x3a2a6e));
+                image->gradient.to = on ? engine::Color::Hex(0xffb347) : engine::Color::Hex(0x4d3a8c);
+            }
+        }
+    };
+    look("Tabs/ButtonTabSongs", !mine, GetTransform());
+    look("Tabs/ButtonTabMine", mine, GetTransform());
 }
 
 void FreePlayScreen::OnCloned(const engine::CloneMap& map) {

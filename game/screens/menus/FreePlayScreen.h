@@ -50,6 +50,9 @@ public:
     void OnAppear(bool reload);
     void Init(bool isReload);
     void ButtonBack();
+    /// Shows the My songs tab (true) or the catalogue (false); the screen keeps the last choice.
+    void ShowMySongs(bool mine);
+    bool IsShowingMySongs() const { return showingMine; }
 
     void OnClickPlay(int lvl, FreePlayItem& cell);
     void OnClickBuy(int lvl, FreePlayItem& cell);
@@ -81,6 +84,8 @@ protected:
 
 private:
     const SongConfig* SongAt(int index) const;
+
+    bool showingMine = false;
 };
 
 } // namespace game
