@@ -116,6 +116,11 @@ OsuDifficulty ReadOsuMania(std::string_view text, const std::string& fileName, c
                 note.holdMs = end - time;
             }
             out.chart.notes.push_back(std::move(note));
+            if (static_cast<int>(out.chart.notes.size()) > Limits::NotesPerDifficulty) {
+                Refuse(fileName, lineNo,
+                       "more than " + std::to_string(Limits::NotesPerDifficulty) +
+                           " notes (the limit for one difficulty)");
+            }
         }
     }
     if (mode != 3) {

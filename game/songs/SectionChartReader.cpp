@@ -100,6 +100,13 @@ ReadSong ReadSectionChart(std::string_view text, const std::string& fileName) {
         // held in memory.
         int notes = 0;
         const Json::parser_callback_t count = [&notes](int, Json::parse_event_t event, Json& parsed) {
+            // Only the fields an import reads are kept: a chart's other data (events, metadata,
+            // editor state) may be large and is never held.
+            if (event == Json::parse_event_t::key) {
+                const std::string& key = parsed.get_ref<const std::string&>();
+                return key == "song" || key == "bpm" || key == "speed" || key == "notes" ||
+                       key == "sectionNotes" || key == "mustHitSection";
+            }
             if (event == Json::parse_event_t::array_end && LooksLikeNote(parsed) &&
                 ++notes > Limits::NotesPerDifficulty) {
                 throw ContentError("song.notes: more than " + std::to_string(Limits::NotesPerDifficulty) +

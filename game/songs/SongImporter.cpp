@@ -53,8 +53,11 @@ void CheckSize(const fs::path& file, long long limit, const char* what) {
 
 std::string ReadChartFile(const fs::path& file) {
     CheckSize(file, Limits::ChartFileBytes, "a chart file");
-    std::string text;
-    if (!ReadWholeFile(file.string(), text)) {
+    // Read at its size in one go: a stream that grows as it reads would hold the file twice.
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    std::string text(static_cast<std::size_t>(fs::file_size(file, ec)), '\0');
+    if (!in || ec || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         throw ImportError(file.string() + ": cannot be read");
     }
     return text;

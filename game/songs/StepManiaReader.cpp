@@ -191,30 +191,59 @@ RawChart ReadNotes(const ChartSource& source, const std::string& file, SkipCount
     RawChart chart;
     chart.bpm = source.timing.bpms.front().second;
     chart.label = Trim(source.difficulty);
-    const std::vector<std::string> measures = Split(source.notes, ',');
-    // Open holds per column: head beat, head time, where.
+    // Walked in place: a simfile may hold millions of empty rows, and no row is copied.
+    const std::string_view data = source.notes;
+    // Open holds per column.
     std::array<std::optional<RawNote>, 4> open;
-    std::array<double, 4> openBeat{};
-    int line = source.notesLine;
-    for (std::size_t m = 0; m < measures.size(); ++m) {
-        std::vector<std::pair<std::string, int>> rows;
-        int measureLine = line;
-        for (const std::string& raw : Split(measures[m], '\n')) {
-            const std::string row = Trim(raw);
-            if (!row.empty()) {
-                rows.emplace_back(row, measureLine);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    // The rows of one measure: [begin, end) of each non-empty line with its line number.
+    const auto forEachRow = [&](std::size_t begin, std::size_t end, int firstLine, const auto& visit) {
+        int lineNo = firstLine;
+        std::size_t at = begin;
+        while (at < end) {
+            std::size_t stop = data.find('\n', at);
+            if (stop == std::string_view::npos || stop > end) {
+                stop = end;
             }
-            ++measureLine;
+            std::size_t b = at, e = stop;
+            while (b < e && blank(data[b])) {
+                ++b;
+            }
+            while (e > b && blank(data[e - 1])) {
+                --e;
+            }
+            if (e > b) {
+                visit(data.substr(b, e - b), lineNo);
+            }
+            if (stop < end) {
+                ++lineNo;
+            }
+            at = stop + 1;
         }
-        line = measureLine - 1;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const auto& [row, rowLine] = rows[r];
-            const std::string where = "line " + std::to_string(rowLine);
+        return lineNo;
+    };
+    int line = source.notesLine;
+    std::size_t m = 0;
+    for (std::size_t begin = 0; begin <= data.size(); ++m) {
+        std::size_t end = data.find(',', begin);
+        if (end == std::string_view::npos) {
+            end = data.size();
+        }
+        std::size_t count = 0;
+        forEachRow(begin, end, line, [&](std::string_view, int) { ++count; });
+        std::size_t r = 0;
+        const int nextLine = forEachRow(begin, end, line, [&](std::string_view row, int rowLine) {
+            const std::size_t index = r++;
             if (row.size() != 4) {
-                throw ImportError(file + ": " + where + ": a dance-single row has 4 columns, '" + row +
+                throw ImportError(file + ": line " + std::to_string(rowLine) +
+                                  ": a dance-single row has 4 columns, '" + std::string(row.substr(0, 40)) +
                                   "' has " + std::to_string(row.size()));
             }
-            const double beat = 4.0 * double(m) + 4.0 * double(r) / double(rows.size());
+            if (row == "0000") {
+                return;
+            }
+            const std::string where = "line " + std::to_string(rowLine);
+            const double beat = 4.0 * double(m) + 4.0 * double(index) / double(count);
             const double ms = TimeOfBeat(source.timing, beat) * 1000.0;
             for (int col = 0; col < 4; ++col) {
                 const char c = row[static_cast<std::size_t>(col)];
@@ -232,7 +261,6 @@ RawChart ReadNotes(const ChartSource& source, const std::string& file, SkipCount
                         chart.notes.push_back(std::move(note));
                     } else {
                         open[static_cast<std::size_t>(col)] = std::move(note);
-                        openBeat[static_cast<std::size_t>(col)] = beat;
                     }
                     break;
                 }
@@ -262,7 +290,14 @@ RawChart ReadNotes(const ChartSource& source, const std::string& file, SkipCount
                                       "' is not a note (0 1 2 3 4 M L F K)");
                 }
             }
-        }
+            if (static_cast<int>(chart.notes.size()) > Limits::NotesPerDifficulty) {
+                throw ImportError(file + ": " + where + ": " + chart.label + ": more than " +
+                                  std::to_string(Limits::NotesPerDifficulty) +
+                                  " notes (the limit for one difficulty)");
+            }
+        });
+        line = nextLine;
+        begin = end + 1;
     }
     for (auto& head : open) {
         if (head) {

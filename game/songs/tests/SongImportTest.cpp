@@ -185,7 +185,7 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
         {"TooLongAudio", Write("c/song.osu", OsuWith("long.wav", 4)), "",
          "long.wav: 1201 s of audio is over the limit of 20 minutes"},
         {"TooManyNotes", Write("a/many.osu", OsuWith("click120.ogg", 20001)), "",
-         "many.osu: NORMAL: 20001 notes, over the limit of 20000 for one difficulty"},
+         "many.osu: line 20007: more than 20000 notes (the limit for one difficulty)"},
         {"PastTheAudio", Write("a/late.osu", OsuWith("click120.ogg", 2, 14001)), "",
          "late.osu: line 7: a note at 14.001000 s is past the end of the audio (12.000000 s) by more than 2 "
          "s"},
