@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   libcurl4-openssl-dev libnotify-dev
-  libsndfile1-dev libsoxr-dev
+  libsndfile1-dev libsoxr-dev libaubio-dev
   sox libsox-fmt-all lame
 )
 

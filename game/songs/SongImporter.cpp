@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioFileDecoder.h"
 #include "game/gameplay/ChartLoader.h"
+#include "game/songs/AutoCharter.h"
 #include "game/songs/ChartBuilder.h"
 #include "game/songs/OsuManiaReader.h"
 #include "game/songs/SectionChartReader.h"
@@ -187,8 +188,17 @@ ReadSong ReadSource(const fs::path& path) {
         return ReadSectionCharts({path});
     }
     if (IsAudioExtension(path)) {
-        throw ImportError(path.string() + ": an audio file without a chart; charting plain audio is not "
-                                          "available yet (import a .ssc, .sm, .osu or .json chart with it)");
+        // The limits first: the whole file is decoded to chart it.
+        CheckSize(path, Limits::AudioFileBytes, "an audio file");
+        engine::AudioFileInfo info;
+        if (std::string problem = engine::ProbeAudioFile(path.string(), info); !problem.empty()) {
+            throw ImportError(problem);
+        }
+        if (info.Seconds() > Limits::AudioSeconds) {
+            throw ImportError(path.string() + ": " + std::to_string(static_cast<int>(info.Seconds())) +
+                              " s of audio is over the limit of 20 minutes");
+        }
+        return ChartAudio(path.string());
     }
     throw ImportError(path.string() + ": not a chart this game reads (.ssc, .sm, .osu, .json)");
 }

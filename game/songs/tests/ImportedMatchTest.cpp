@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"OsuDense", Fixtures + "osu_song", "", Difficult::HARD, 2},
                       MatchCase{"OsuSparse", Fixtures + "osu_song", "", Difficult::EASY, 1},
                       MatchCase{"Sections", Fixtures + "click120.json", "", Difficult::NORMAL, 2},
+                      MatchCase{"AutoChartedHard", Fixtures + "click120.mp3", "", Difficult::HARD, 0},
                       MatchCase{"FlatSections", Fixtures + "flat.json", Fixtures + "click120.ogg",
                                 Difficult::NORMAL, 1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
 #include "game/gameplay/ChartLoader.h"
+#include "game/songs/AutoCharter.h"
 #include "game/songs/MySongs.h"
 #include "game/songs/SongImporter.h"
 
@@ -205,7 +206,8 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
         {"NoPlayableNotes", Write("a/quiet.json", R"({"song": {"bpm": 120, "notes": [
              {"mustHitSection": false, "sectionNotes": [[1000, 1, 0], [2000, -1, "Flash", ""]]}]}})"),
          audio, "quiet.json: no playable notes (left out: 1 event notes)"},
-        {"PlainAudio", audio, "", "click120.ogg: an audio file without a chart"},
+        {"AudioThatIsNot", (in / "a" / "not_audio.ogg").string(), "",
+         "not_audio.ogg: not an audio file this game can read"},
         {"NoChart", (in / "a" / "nothing").string(), "", "nothing: no such file or folder"},
     };
     fs::resize_file(in / "a" / "big.osu", 65LL << 20);
@@ -275,6 +277,27 @@ INSTANTIATE_TEST_SUITE_P(Files, DecodedAudio,
                          ::testing::Values(AudioCase{"click120.ogg", 0.001, 0.002},
                                            AudioCase{"click120.mp3", 0.06, 0.003}),
                          [](const auto& info) { return std::string(info.param.file).substr(9, 3); });
+
+// The click track charted without a chart: EASY sits on the clicks.
+TEST_P(DecodedAudio, ChartsTheClicks) {
+    if (!CanChartAudio()) {
+        GTEST_SKIP() << "built without aubio";
+    }
+    const ReadSong song = ChartAudio(Fixtures + GetParam().file);
+    ASSERT_TRUE(song.charts[0] && song.charts[1] && song.charts[2]);
+    const auto& easy = song.charts[0]->notes;
+    ASSERT_GE(easy.size(), 8u);
+    int onClick = 0;
+    for (const RawNote& note : easy) {
+        const double nearest = std::round(note.timeMs / 500.0) * 500.0;
+        onClick += std::fabs(note.timeMs - nearest) <= 15.0 ? 1 : 0;
+        EXPECT_EQ(note.holdMs, 0) << "a 30 ms click is no held sound";
+    }
+    EXPECT_GE(onClick * 100, 95 * static_cast<int>(easy.size())) << onClick << " of " << easy.size();
+    EXPECT_LE(easy.size(), song.charts[1]->notes.size());
+    EXPECT_LE(song.charts[1]->notes.size(), song.charts[2]->notes.size());
+    EXPECT_NEAR(song.charts[2]->bpm, 120, 2);
+}
 
 } // namespace
 } // namespace game::songs
