@@ -86,6 +86,11 @@ void FreePlayScreen::OnAppear(bool reload) {
     if (isInited) {
         return;
     }
+    // Back from a match of an imported song: its decoded audio (up to some 200 MB for a long
+    // song) is let go; the song itself stays, since the match still points at its charts.
+    if (ImportedSongPlay::song && ImportedSongPlay::song->Music) {
+        ImportedSongPlay::song->Music->UnloadAudioData();
+    }
     UIPanel::OnAppear(0);
     Init(reload);
 }
