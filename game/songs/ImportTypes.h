@@ -78,7 +78,7 @@ inline constexpr long long ChartFileBytes = 64LL << 20;
 inline constexpr long long AudioFileBytes = 200LL << 20;
 inline constexpr int NotesPerDifficulty = 20000;
 inline constexpr double AudioSeconds = 20 * 60;
-/// A note may come this long after the audio ends (its hold's tail, a late final note).
+/// A note may come this long after the audio ends (a late final note), or before it starts.
 inline constexpr double PastAudioEndSeconds = 2;
 } // namespace Limits
 

@@ -288,9 +288,11 @@ PreparedImport PrepareImport(const std::string& pathText, const std::string& aud
         }
         const double lastAllowedMs = (info.Seconds() + Limits::PastAudioEndSeconds) * 1000.0;
         for (const RawNote& note : chart.notes) {
-            if (note.timeMs < 0) {
+            // A little before the audio is still playable (the audio waits); more is a wrong offset.
+            if (note.timeMs < -Limits::PastAudioEndSeconds * 1000.0) {
                 throw ImportError(chartName + ": " + note.where + ": a note at " +
-                                  std::to_string(note.timeMs / 1000) + " s comes before the audio starts");
+                                  std::to_string(note.timeMs / 1000) +
+                                  " s comes more than 2 s before the audio starts");
             }
             if (note.timeMs > lastAllowedMs) {
                 throw ImportError(chartName + ": " + note.where + ": a note at " +

@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
 #include "game/gameplay/ChartLoader.h"
+#include "game/gameplay/ChartMath.h"
 #include "game/songs/AutoCharter.h"
 #include "game/songs/MySongs.h"
 #include "game/songs/SongImporter.h"
@@ -193,7 +194,7 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
         {"BeforeTheAudio",
          Write("a/early.sm", "#MUSIC:click120.ogg;\n#OFFSET:5;\n#BPMS:0=120;\n"
                              "#NOTES:dance-single:x:Hard:1:0:\n1000\n;\n"),
-         "", "early.sm: line 5: a note at -5.000000 s comes before the audio starts"},
+         "", "early.sm: line 5: a note at -5.000000 s comes more than 2 s before the audio starts"},
         {"MissingAudio",
          Write("a/gone.sm", "#MUSIC:gone.ogg;\n#BPMS:0=120;\n#NOTES:dance-single:x:Hard:1:0:\n1000\n;"), "",
          "gone.sm: the audio " + (in / "a" / "gone.ogg").string() + " is not there (#MUSIC)"},
@@ -220,6 +221,22 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
         EXPECT_NE(outcome.message.find(c.message), std::string::npos) << c.name << ": " << outcome.message;
         EXPECT_EQ(Written(), std::vector<std::string>{}) << c.name;
     }
+}
+
+TEST_F(SongImport, ANoteJustBeforeTheAudioIsPlayedOnTime) {
+    Copy("click120.ogg", "a/click120.ogg");
+    const std::string sm = Write("a/early.sm", "#MUSIC:click120.ogg;\n#OFFSET:0.5;\n#BPMS:0=120;\n"
+                                               "#NOTES:dance-single:x:Hard:1:0:\n1000\n0100\n;\n");
+    const ImportOutcome outcome = ImportSong(sm, "", data);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    const ChartLoadResult chart = LoadChartFile((data / "songs" / outcome.id / "HARD.json").string());
+    ASSERT_TRUE(chart) << chart.error;
+    // The audio waits: the first note reaches the line half a second before the audio starts.
+    const auto& notes = chart.song->notes[0].sectionData;
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NEAR(ChartMath::SoundingTime(*chart.song, notes[0]), -0.5, 1e-4);
+    EXPECT_NEAR(ChartMath::SoundingTime(*chart.song, notes[1]), 0.5, 1e-4); // two rows: beat 2
+    EXPECT_GE(notes[0].timeStart, 0);
 }
 
 TEST_F(SongImport, AFailedWriteLeavesNothing) {
