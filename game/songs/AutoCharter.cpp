@@ -148,14 +148,21 @@ ReadSong ChartAudio(const std::string& path) {
     if (a.onsets.empty() && a.beats.empty()) {
         throw ImportError(path + ": no beats or onsets found to chart");
     }
+    // The gaps give about the shipped charts' densities (player notes a minute, median over the
+    // catalogue: EASY 46, NORMAL 70, HARD 141).
+    // EASY follows the beats where they fall on sounds; when the tracker's beats mostly miss
+    // the sounds (a half-beat phase, sparse music) it follows the sounds instead.
     std::vector<double> easy;
-    const bool fast = a.bpm > 150;
-    for (std::size_t i = 0; i < a.beats.size(); ++i) {
-        if (!fast || i % 2 == 0) {
-            easy.push_back(Snap(a.onsets, a.beats[i], 0.04));
-        }
+    std::size_t onSound = 0;
+    for (double beat : a.beats) {
+        const double snapped = Snap(a.onsets, beat, 0.04);
+        onSound += snapped != beat ? 1 : 0;
+        easy.push_back(snapped);
     }
-    easy = Thin(easy, 0.35);
+    if (a.onsets.size() >= 2 && onSound * 2 < a.beats.size()) {
+        easy = a.onsets;
+    }
+    easy = Thin(easy, 1.0);
     std::vector<double> normal = easy;
     for (double t : a.onsets) {
         const auto near = std::lower_bound(easy.begin(), easy.end(), t - 0.2);
@@ -163,10 +170,10 @@ ReadSong ChartAudio(const std::string& path) {
             normal.push_back(t);
         }
     }
-    normal = Thin(normal, 0.22);
+    normal = Thin(normal, 0.75);
     std::vector<double> hard = normal;
     hard.insert(hard.end(), a.onsets.begin(), a.onsets.end());
-    hard = Thin(hard, 0.11);
+    hard = Thin(hard, 0.38);
 
     ReadSong song;
     song.format = "audio";

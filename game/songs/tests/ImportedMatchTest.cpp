@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"OsuSparse", Fixtures + "osu_song", "", Difficult::EASY, 1},
                       MatchCase{"Sections", Fixtures + "click120.json", "", Difficult::NORMAL, 2},
                       MatchCase{"AutoChartedHard", Fixtures + "click120.mp3", "", Difficult::HARD, 0},
+                      MatchCase{"AutoChartedHolds", Fixtures + "tones.ogg", "", Difficult::EASY, 10},
                       MatchCase{"FlatSections", Fixtures + "flat.json", Fixtures + "click120.ogg",
                                 Difficult::NORMAL, 1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -303,7 +303,7 @@ TEST_P(DecodedAudio, ChartsTheClicks) {
     const ReadSong song = ChartAudio(Fixtures + GetParam().file);
     ASSERT_TRUE(song.charts[0] && song.charts[1] && song.charts[2]);
     const auto& easy = song.charts[0]->notes;
-    ASSERT_GE(easy.size(), 8u);
+    ASSERT_GE(easy.size(), 5u);
     int onClick = 0;
     for (const RawNote& note : easy) {
         const double nearest = std::round(note.timeMs / 500.0) * 500.0;
@@ -314,6 +314,23 @@ TEST_P(DecodedAudio, ChartsTheClicks) {
     EXPECT_LE(easy.size(), song.charts[1]->notes.size());
     EXPECT_LE(song.charts[1]->notes.size(), song.charts[2]->notes.size());
     EXPECT_NEAR(song.charts[2]->bpm, 120, 2);
+}
+
+TEST(AutoCharter, HeldSoundsBecomeHolds) {
+    if (!CanChartAudio()) {
+        GTEST_SKIP() << "built without aubio";
+    }
+    // Ten tones of 0.8 s, one every 1.2 s.
+    const ReadSong song = ChartAudio(Fixtures + "tones.ogg");
+    for (std::size_t d = 0; d < 3; ++d) {
+        ASSERT_TRUE(song.charts[d]);
+        const auto& notes = song.charts[d]->notes;
+        ASSERT_EQ(notes.size(), 10u) << d;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_NEAR(notes[i].timeMs, 1200.0 * double(i), 15) << d << " " << i;
+            EXPECT_NEAR(notes[i].holdMs, 775, 75) << d << " " << i;
+        }
+    }
 }
 
 } // namespace
