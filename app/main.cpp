@@ -12,6 +12,7 @@
 #include "engine/platform_notify/NotificationScheduler.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/ui/ClickResolver.h"
+#include "game/songs/ImportCommand.h"
 
 #include <chrono>
 #include <iostream>
@@ -75,6 +76,10 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "import") {
+        const std::vector<std::string> rest(argv + 2, argv + argc);
+        return game::songs::RunImportCommand(rest, engine::DefaultDataDir(), std::cout, std::cerr);
+    }
     const engine::CommandLineResult parsed = engine::ParseCommandLine(args);
     if (!parsed.options) {
         std::cerr << "lanefire: " << parsed.error << '\n' << engine::UsageText("lanefire");
@@ -82,7 +87,8 @@ int main(int argc, char** argv) {
     }
     engine::LaunchOptions options = *parsed.options;
     if (options.help) {
-        std::cout << engine::UsageText("lanefire");
+        std::cout << engine::UsageText("lanefire")
+                  << "       lanefire import PATH... [--audio FILE] [--data-dir DIR]  adds songs of your own\n";
         return 0;
     }
 

@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libnotify-dev
   xvfb xdotool imagemagick python3
+  libsndfile1-dev libsoxr-dev libaubio-dev
+  sox libsox-fmt-all lame
 )
 if [ "${1:-}" = "--web" ]; then
   # Debian's emscripten (its clang, lld, binaryen and node), apt-get source, and headless chromium.

@@ -189,7 +189,7 @@ def main():
         time.sleep(1)
         window.resize(540, 960)
         time.sleep(0.5)
-        window.click(445, 260)  # the Tutorial's PLAY
+        window.click(445, 320)  # the Tutorial's PLAY
         wait_for(state_file, "the match", lambda s: s.get("screen") == "PlayScreen")
 
         # Press during the countdown and keep the button down: the target follows once play starts.

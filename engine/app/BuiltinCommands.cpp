@@ -84,6 +84,22 @@ void ScriptRunner::RegisterBuiltins() {
         r.RunFrames(1);
         return CommandResult::Ok();
     });
+    // Typing and dropping go through the same input queue as a window's text and drop events.
+    RegisterCommand("type", {"TEXT...", std::vector<K>(64, K::Word), 1},
+                    [](ScriptRunner& r, const ScriptCommand& c) {
+                        std::string text;
+                        for (std::size_t i = 0; i < c.args.size(); ++i) {
+                            text += (i ? " " : "") + c.args[i];
+                        }
+                        r.App().GetInput().FeedText(text);
+                        r.RunFrames(1);
+                        return CommandResult::Ok();
+                    });
+    RegisterCommand("drop", {"PATH", {K::Word}}, [](ScriptRunner& r, const ScriptCommand& c) {
+        r.App().GetInput().FeedDrop(c.args[0]);
+        r.RunFrames(1);
+        return CommandResult::Ok();
+    });
     RegisterCommand("click", {"PATH", {K::Word}},
                     [](ScriptRunner& r, const ScriptCommand& c) { return r.Click(c.args[0]); });
     RegisterCommand("dump", {"PATH", {K::Word}},

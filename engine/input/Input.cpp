@@ -25,7 +25,12 @@ void Input::FeedKeyDown(std::string_view name) { queued.push_back({Event::Kind::
 void Input::FeedKeyUp(std::string_view name) { queued.push_back({Event::Kind::KeyUp, {}, std::string(name), 0}); }
 void Input::FeedScroll(float delta) { queued.push_back({Event::Kind::Scroll, {}, {}, delta}); }
 
+void Input::FeedText(std::string_view utf8) { queued.push_back({Event::Kind::Text, {}, std::string(utf8), 0}); }
+void Input::FeedDrop(std::string_view path) { queued.push_back({Event::Kind::Drop, {}, std::string(path), 0}); }
+
 void Input::BeginFrame() {
+    typed.clear();
+    dropped.clear();
     downThisFrame = false;
     upThisFrame = false;
     scroll = 0;
@@ -60,6 +65,12 @@ void Input::BeginFrame() {
             break;
         case Event::Kind::Scroll:
             scroll += e.amount;
+            break;
+        case Event::Kind::Text:
+            typed += e.key;
+            break;
+        case Event::Kind::Drop:
+            dropped.push_back(e.key);
             break;
         }
     }

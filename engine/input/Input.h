@@ -39,6 +39,10 @@ public:
     bool GetKey(std::string_view name) const;
     /// Mouse-wheel movement this frame (positive: away from the user).
     float ScrollDelta() const { return scroll; }
+    /// Text typed this frame (UTF-8), in order; empty when none.
+    const std::string& TextTyped() const { return typed; }
+    /// Paths of files dropped on the window this frame, in order.
+    const std::vector<std::string>& DroppedFiles() const { return dropped; }
 
     /// Whether a gamepad also moves a virtual pointer (stick and d-pad) that "pad_a" presses, as
     /// menus want; a game that reads the pad's buttons itself (a match) switches it off.
@@ -52,12 +56,14 @@ public:
     void FeedKeyDown(std::string_view name);
     void FeedKeyUp(std::string_view name);
     void FeedScroll(float delta);
+    void FeedText(std::string_view utf8);
+    void FeedDrop(std::string_view path);
 
 private:
     void BeginFrame();
 
     struct Event {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Scroll } kind;
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Scroll, Text, Drop } kind;
         Vector2 position;
         std::string key;
         float amount = 0;
@@ -72,6 +78,8 @@ private:
     bool upThisFrame = false;
     float scroll = 0;
     bool gamepadPointer = true;
+    std::string typed;                 // this frame
+    std::vector<std::string> dropped;  // this frame
     std::vector<std::string> keysDown; // this frame
     std::vector<std::string> keysHeld;
 };

@@ -15,6 +15,7 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/ChartMath.h"
 #include "game/gameplay/GunController.h"
+#include "game/gameplay/ImportedSongPlay.h"
 #include "game/gameplay/MatchHooks.h"
 #include "game/gameplay/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
@@ -138,7 +139,8 @@ void GameplayController::OnPlay() {
     if (Context::modePlay == MODE_PLAY::STORY_MODE) {
         weekConfig = catalogue->GetWeek(Context::selectedWeek);
     }
-    songConfig = catalogue->GetSong(Context::selectedSong);
+    songConfig =
+        ImportedSongPlay::Active() ? ImportedSongPlay::song.get() : catalogue->GetSong(Context::selectedSong);
     song = &songConfig->Datas[diff].SongData;
 
     int count = 0;
@@ -326,7 +328,8 @@ void GameplayController::OnWinGame() {
 void GameplayController::EndSong() {
     ConfigManager* catalogue = ConfigManager::Instance();
     GameManager* manager = GameManager::Instance();
-    if (!manager || !manager->Data) {
+    // Imported songs advance no dating: their charts are whatever the player brings.
+    if (!manager || !manager->Data || ImportedSongPlay::Active()) {
         return;
     }
     Vexa_Character character;

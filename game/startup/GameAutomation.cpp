@@ -5,6 +5,7 @@
 #include "game/core/EnumText.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/TimingSettings.h"
+#include "game/gameplay/ImportedSongPlay.h"
 #include "game/gameplay/panels/PlayScreen.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
@@ -13,11 +14,14 @@
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/PlayModeScreen.h"
 #include "game/screens/story/StoryModeScreen.h"
+#include "game/songs/MySongs.h"
+#include "game/songs/SongImporter.h"
 #include "game/startup/Monkey.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIPanel.h"
 
 #include "engine/app/ScriptRunner.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 
 #include <nlohmann/json.hpp>
@@ -71,6 +75,12 @@ engine::CommandResult Start(engine::ScriptRunner& runner, const engine::ScriptCo
         return wait;
     }
     const std::string& mode = c.args.at(0);
+    if (mode == "mine") {
+        const std::string problem =
+            FreePlayScreen::StartMySong(c.args.at(1), *FromString<Difficult>(c.args.at(2)));
+        return problem.empty() ? engine::CommandResult::Ok() : engine::CommandResult::Fail(problem);
+    }
+    ImportedSongPlay::Clear();
     if (mode == "endless") {
         PlayModeScreen::StartEndless();
         return engine::CommandResult::Ok();
@@ -82,6 +92,19 @@ engine::CommandResult Start(engine::ScriptRunner& runner, const engine::ScriptCo
     } else if (!StoryModeScreen::StartWeek(*ParseMember<Vexa_Week>(c.args.at(1), WeekCount), diff)) {
         return engine::CommandResult::Fail("week " + c.args.at(1) + " has no songs in the catalogue");
     }
+    return engine::CommandResult::Ok();
+}
+
+// The same import as the My songs tab's Import button with a typed path.
+engine::CommandResult Import(engine::ScriptRunner& runner, const engine::ScriptCommand& c) {
+    if (engine::CommandResult wait = WaitForGame(runner); !wait.ok) {
+        return wait;
+    }
+    const songs::ImportOutcome outcome = songs::ImportSong(c.args.at(0), "", songs::MySongs::DataDir());
+    if (!outcome.ok) {
+        return engine::CommandResult::Fail(outcome.message);
+    }
+    engine::Log::Info(outcome.message);
     return engine::CommandResult::Ok();
 }
 
@@ -166,8 +189,14 @@ std::string CheckStartArguments(std::string_view mode, std::string_view id, std:
     if (mode == "endless") {
         return count == 1 ? "" : "start endless takes no more words";
     }
+    if (mode == "mine") {
+        if (count != 3) {
+            return "start mine needs ID and DIFF";
+        }
+        return FromString<Difficult>(diff) ? "" : "'" + std::string(diff) + "' is not EASY, NORMAL or HARD";
+    }
     if (mode != "free" && mode != "story") {
-        return "start takes free, story or endless, not '" + std::string(mode) + "'";
+        return "start takes free, story, mine or endless, not '" + std::string(mode) + "'";
     }
     if (count != 3) {
         return "start " + std::string(mode) + " needs " + (mode == "free" ? "SONG" : "WEEK") + " and DIFF";
@@ -187,13 +216,14 @@ std::string CheckStartArguments(std::string_view mode, std::string_view id, std:
 void RegisterAutomation(engine::ScriptRunner& runner) {
     runner.RegisterCommand(
         "start",
-        engine::ArgSpec("free SONG DIFF | story WEEK DIFF | endless",
+        engine::ArgSpec("free SONG DIFF | story WEEK DIFF | mine ID DIFF | endless",
                         {engine::ArgKind::Word, engine::ArgKind::Word, engine::ArgKind::Word}, 1,
                         [](const engine::ScriptCommand& c) {
                             return CheckStartArguments(c.args.at(0), c.args.size() > 1 ? c.args[1] : "",
                                                        c.args.size() > 2 ? c.args[2] : "", c.args.size());
                         }),
         Start);
+    runner.RegisterCommand("import", engine::ArgSpec("PATH", {engine::ArgKind::Word}), Import);
     runner.RegisterCommand("autoplay", engine::ArgSpec("on|off", {engine::ArgKind::OnOff}), Autoplay);
     runner.AddDumpProvider(DumpFields);
     RegisterMonkey(runner);

@@ -27,15 +27,15 @@ struct ImportResult {
     std::string error;
     /// How much noteDelay was raised by `shift`, seconds (0 when nothing moved).
     double shiftedBy = 0;
+    /// Notes left out: events, special kinds, extra lanes, and what one target cannot catch.
+    int dropped = 0;
 };
 
-/// Converts a chart in the common section-based layout (`{"song": {"bpm", "speed", "notes":
-/// [{"sectionNotes": [[timeMs, lane, holdMs], ...], "mustHitSection", "lengthInSteps"}]}}`;
-/// other fields are ignored) into our wrapper. Each note gets the release time at which it
-/// reaches the target line at its authored time:
-///     timeStart = timeMs / 1000 - travel(speed) + audioDelay(noteDelay, speed) - startTime
-/// Notes are sorted by that time within their section (equal times keep their order); lane
-/// codes and hold lengths (ms) are kept. The result passes the game's chart loader.
+/// Converts a section-based chart (wrapped or flat; see game/songs/SectionChartReader.h) into
+/// our wrapper with the game's importer: every note is released so that it reaches the target
+/// line at its authored time, sorted over the whole chart, reduced to what one target can catch
+/// (game/songs/ChartBuilder.h), holds lasting their authored length. The result passes the
+/// game's chart loader.
 ImportResult ImportChart(std::string_view text, const ImportOptions& options);
 
 /// The command line: `lanefire-chartimport IN.json OUT.json [--note-delay S] [--start-time S]

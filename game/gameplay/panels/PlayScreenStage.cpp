@@ -4,6 +4,7 @@
 #include "game/core/Context.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/gameplay/ImportedSongPlay.h"
 #include "game/gameplay/PlayerRecord.h"
 #include "game/gameplay/panels/MatchRandom.h"
 #include "game/gameplay/panels/PlayScreen.h"
@@ -37,7 +38,8 @@ void PlayScreen::GetSongData() {
     if (Context::modePlay == MODE_PLAY::STORY_MODE) {
         currentWeek = config->GetWeek(Context::selectedWeek);
     }
-    currentSong = config->GetSong(Context::selectedSong);
+    currentSong =
+        ImportedSongPlay::Active() ? ImportedSongPlay::song.get() : config->GetSong(Context::selectedSong);
     currentEnemy =
         currentSong && Context::selectedSong != Vexa_Song::Tutorial ? currentSong->EnemyData() : nullptr;
     ShowBackground(currentSong);

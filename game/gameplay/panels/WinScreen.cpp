@@ -6,6 +6,7 @@
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/ImportedSongPlay.h"
 #include "game/gameplay/panels/MatchAnalytics.h"
 #include "game/gameplay/panels/MatchRandom.h"
 #include "game/gameplay/panels/MenuRoutes.h"
@@ -14,6 +15,7 @@
 #include "game/gameplay/panels/WinRules.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/songs/MySongs.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/Utils.h"
 
@@ -89,7 +91,11 @@ void WinScreen::OnAppear(int score, float perfect) {
     rank = WinRules::GetTypePerfect(perfect);
 
     GameData* data = LiveRecord();
-    if (data) {
+    // An imported song's best result has its own store; the save's lists are the catalogue's.
+    const bool imported = ImportedSongPlay::Active();
+    if (imported) {
+        songs::MySongs::RecordBest(ImportedSongPlay::id, Context::selectedDiff, score, rank);
+    } else if (data) {
         WinRules::RecordBest(
             *data, Context::modePlay, Context::selectedDiff,
             WinRules::ResultIndex(Context::modePlay, Context::selectedSong, Context::selectedWeek), score,
@@ -98,9 +104,11 @@ void WinScreen::OnAppear(int score, float perfect) {
     const int goldTotal = data ? data->Gold : 0;
     SetText(txtGoldTotal, std::to_string(goldTotal));
     const GunConfig* gun = config && data ? config->GetGun(data->CurrentGun) : nullptr;
-    gold = config ? WinRules::GoldEarned(*config, Context::modePlay, Context::selectedDiff,
-                                         Context::selectedSong, Context::selectedWeek, gun ? gun->GoldAdd : 0)
-                  : 0;
+    gold = imported ? (gun ? gun->GoldAdd : 0)
+           : config
+               ? WinRules::GoldEarned(*config, Context::modePlay, Context::selectedDiff,
+                                      Context::selectedSong, Context::selectedWeek, gun ? gun->GoldAdd : 0)
+               : 0;
     SetText(txtGold, "+" + std::to_string(gold));
 
     const RankLook& look = sprPerfect[static_cast<std::size_t>(rank)];

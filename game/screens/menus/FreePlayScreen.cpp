@@ -4,6 +4,7 @@
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/ImportedSongPlay.h"
 #include "game/gameplay/panels/MatchAnalytics.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
@@ -11,10 +12,12 @@
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/MenuParts.h"
 #include "game/screens/menus/PlayModeScreen.h"
+#include "game/songs/MySongs.h"
 #include "game/ui/GUIManager.h"
 
 #include "engine/object/CloneMap.h"
 #include "engine/object/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -40,6 +43,35 @@ void FreePlayScreen::Awake() {
     itemScrollView = FindPart<engine::ScrollList>(*this, "List");
     item = FindPart<FreePlayItem>(*this, "ItemTemplate");
     BindButton(*this, "Top/ButtonBack", [this] { ButtonBack(); });
+    BindButton(*this, "Tabs/ButtonTabSongs", [this] {
+        AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+        ShowMySongs(false);
+    });
+    BindButton(*this, "Tabs/ButtonTabMine", [this] {
+        AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+        ShowMySongs(true);
+    });
+}
+
+void FreePlayScreen::ShowMySongs(bool mine) {
+    showingMine = mine;
+    if (engine::Transform* list = GetTransform().Find("List")) {
+        list->GetGameObject().SetActive(!mine);
+    }
+    if (engine::Transform* tab = GetTransform().Find("MySongs")) {
+        tab->GetGameObject().SetActive(mine);
+    }
+    // The chosen tab glows orange, the other one waits in violet.
+    const auto look = [](std::string_view path, bool on, engine::Transform& root) {
+        if (engine::Transform* t = root.Find(path)) {
+            if (auto* image = t->GetGameObject().GetComponent<engine::Image>()) {
+                image->SetColor(on ? engine::Color::Hex(0xff8a3d) : engine::Color::Hex(0x3a2a6e));
+                image->gradient.to = on ? engine::Color::Hex(0xffb347) : engine::Color::Hex(0x4d3a8c);
+            }
+        }
+    };
+    look("Tabs/ButtonTabSongs", !mine, GetTransform());
+    look("Tabs/ButtonTabMine", mine, GetTransform());
 }
 
 void FreePlayScreen::OnCloned(const engine::CloneMap& map) {
@@ -53,6 +85,11 @@ void FreePlayScreen::OnCloned(const engine::CloneMap& map) {
 void FreePlayScreen::OnAppear(bool reload) {
     if (isInited) {
         return;
+    }
+    // Back from a match of an imported song: its decoded audio (up to some 200 MB for a long
+    // song) is let go; the song itself stays, since the match still points at its charts.
+    if (ImportedSongPlay::song && ImportedSongPlay::song->Music) {
+        ImportedSongPlay::song->Music->UnloadAudioData();
     }
     UIPanel::OnAppear(0);
     Init(reload);
@@ -155,6 +192,7 @@ engine::GameObject& FreePlayScreen::CellForIndex(engine::ScrollList& list, int i
 }
 
 void FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
+    ImportedSongPlay::Clear();
     Context::modePlay = MODE_PLAY::FREE_PLAY;
     Context::selectedSong = song;
     Context::selectedDiff = diff;
@@ -163,6 +201,39 @@ void FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
         manager->ProgressQuest(Vexa_DailyQuest::PlayFreeMode, 1, true);
     }
     MatchAnalytics::LogSong("PlaySong", ToString(song), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+}
+
+std::string FreePlayScreen::StartMySong(const std::string& id, Difficult diff) {
+    const std::unique_ptr<songs::MySong> found = songs::MySongs::Find(songs::MySongs::DataDir(), id);
+    if (!found) {
+        return "no imported song with the id '" + id + "'";
+    }
+    if (!found->has[static_cast<std::size_t>(diff)]) {
+        return "\"" + found->title + "\" has no " + std::string(ToString(diff)) + " chart";
+    }
+    std::string error;
+    std::shared_ptr<SongConfig> song = songs::MySongs::Load(*found, error);
+    if (!song) {
+        return error;
+    }
+    if (ConfigManager* catalogue = Singleton<ConfigManager>::Instance()) {
+        if (const SongConfig* host = catalogue->GetSong(HostSong)) {
+            song->Enemy = host->Enemy;
+            song->Background = host->Background;
+            song->DefaultBF = host->DefaultBF;
+        }
+    }
+    ImportedSongPlay::song = std::move(song);
+    ImportedSongPlay::id = id;
+    Context::modePlay = MODE_PLAY::FREE_PLAY;
+    Context::selectedSong = HostSong;
+    Context::selectedDiff = diff;
+    MenuActions::EnterMatch();
+    if (GameManager* manager = Singleton<GameManager>::Instance()) {
+        manager->ProgressQuest(Vexa_DailyQuest::PlayFreeMode, 1, true);
+    }
+    MatchAnalytics::LogSong("PlaySong", "MySong", MODE_PLAY::FREE_PLAY, diff);
+    return {};
 }
 
 void FreePlayScreen::OnClickPlay(int lvl, FreePlayItem& cell) {

@@ -6,6 +6,7 @@
 #include "engine/object/Handle.h"
 #include "engine/ui/ScrollList.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -49,6 +50,9 @@ public:
     void OnAppear(bool reload);
     void Init(bool isReload);
     void ButtonBack();
+    /// Shows the My songs tab (true) or the catalogue (false); the screen keeps the last choice.
+    void ShowMySongs(bool mine);
+    bool IsShowingMySongs() const { return showingMine; }
 
     void OnClickPlay(int lvl, FreePlayItem& cell);
     void OnClickBuy(int lvl, FreePlayItem& cell);
@@ -68,12 +72,20 @@ public:
     /// Starts `song` at `diff` in free play as the song's play button does: the play context,
     /// the match, the PlayFreeMode quest and "PlaySong".
     static void StartSong(Vexa_Song song, Difficult diff);
+    /// Starts the imported song `id` at `diff` as its play button on the My songs tab does: it
+    /// borrows the stage and opponent of HostSong and keeps its results apart. Returns why not
+    /// (no such song, a difficulty it lacks, damaged files), empty when started.
+    static std::string StartMySong(const std::string& id, Difficult diff);
+    /// The catalogue song whose stage and opponent an imported song borrows.
+    static constexpr Vexa_Song HostSong = static_cast<Vexa_Song>(1);
 
 protected:
     void Awake() override;
 
 private:
     const SongConfig* SongAt(int index) const;
+
+    bool showingMine = false;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "game/screens/menus/FreePlayItem.h"
 #include "game/screens/menus/FreePlayScreen.h"
 #include "game/screens/menus/MainScreen.h"
+#include "game/screens/menus/MySongsTab.h"
 #include "game/screens/menus/PlayModeScreen.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PrefabEnum.h"
@@ -22,6 +23,7 @@ void RegisterMenuComponents(engine::PrefabRegistry& r) {
     r.Register<PlayModeScreen>("PlayModeScreen", ReadPanelFields);
     r.Register<FreePlayScreen>("FreePlayScreen", ReadPanelFields);
     r.Register<FreePlayItem>("FreePlayItem");
+    r.Register<MySongsTab>("MySongsTab");
 
     GUIManager::ShowMainScreen = [] { MainScreen::Show(); };
     MenuRoutes& routes = MenuRoutes::Current();

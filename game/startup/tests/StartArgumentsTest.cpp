@@ -29,7 +29,10 @@ TEST(StartArgumentsTest, AcceptsMembersAndNumbersAndRefusesTheRest) {
         {"story", "Week18", "EASY", 3, "no Vexa_Week"},
         {"endless", "", "", 1, ""},
         {"endless", "Tutorial", "", 2, "no more words"},
-        {"arcade", "", "", 1, "free, story or endless"},
+        {"mine", "0123abcd", "HARD", 3, ""},
+        {"mine", "0123abcd", "", 2, "needs ID and DIFF"},
+        {"mine", "0123abcd", "Hard", 3, "not EASY, NORMAL or HARD"},
+        {"arcade", "", "", 1, "free, story, mine or endless"},
     };
     for (const Case& c : cases) {
         const std::string why = CheckStartArguments(c.mode, c.id, c.diff, c.count);

@@ -33,36 +33,29 @@ game::Song Load(const ImportResult& result) {
 } // namespace
 
 TEST(ChartImporter, ReleasesEachNoteSoItReachesTheLineOnItsAuthoredTime) {
-    const ImportOptions options{0.2, 1.5, false};
-    const game::Song song = Load(ImportChart(CommonChart, options));
-    EXPECT_FLOAT_EQ(song.noteDelay, 0.2f);
-    EXPECT_FLOAT_EQ(song.startTime, 1.5f);
+    const ImportResult result = ImportChart(CommonChart, ImportOptions{0.2, 1.5, true});
+    const game::Song song = Load(result);
     EXPECT_FLOAT_EQ(song.bpm, 120);
     EXPECT_FLOAT_EQ(song.speed, 2);
-    ASSERT_EQ(song.notes.size(), 3u);
-
-    // travel = 7.5 / (5 × 2) = 0.75 s; audio delay = 0.2 + 2 / 2.15.
-    const double offset = -0.75 + 0.2 + 2.0 / 2.15 - 1.5;
-    const auto& first = song.notes[0].sectionData;
-    ASSERT_EQ(first.size(), 4u);
-    // Sorted by time; the two notes at 2000 ms keep their authored order (lane 5, then 2).
-    const int lanes[] = {5, 2, 0, 1};
-    const double ms[] = {2000, 2000, 2500, 3000};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(first[i].pos, lanes[i]);
-        EXPECT_NEAR(first[i].timeStart, ms[i] / 1000 + offset, 1e-6);
-        EXPECT_NEAR(game::ChartMath::SoundingTime(song, first[i]), ms[i] / 1000, 1e-6);
+    EXPECT_FLOAT_EQ(song.startTime, 1.5f);
+    // Sorted over the whole chart; runs of one owner become one section; the empty one goes.
+    std::vector<std::pair<double, int>> played; // sounding time, lane code
+    for (const game::Notes& section : song.notes) {
+        for (const game::SectionNotes& note : section.sectionData) {
+            played.emplace_back(game::ChartMath::SoundingTime(song, note), note.pos);
+        }
     }
-    EXPECT_FLOAT_EQ(first[0].length, 250);
+    // The "alt" kind is left out, and so is the opponent note in the player's frame at 2 s.
+    EXPECT_EQ(result.dropped, 2);
+    ASSERT_EQ(played.size(), 4u);
+    const std::vector<std::pair<double, int>> expected = {{2.0, 2}, {3.0, 1}, {4.0, -2}, {4.5, 7}};
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        EXPECT_NEAR(played[i].first, expected[i].first, 1e-5) << i;
+        EXPECT_EQ(played[i].second, expected[i].second) << i;
+    }
     EXPECT_TRUE(song.notes[0].mustHitSection);
-    // The raw notes stay as authored.
-    EXPECT_EQ(song.notes[0].sectionNotes[0], (std::vector<float>{3000, 1, 0}));
-
-    EXPECT_TRUE(song.notes[1].sectionData.empty());
-    ASSERT_EQ(song.notes[2].sectionData.size(), 2u);
-    EXPECT_EQ(song.notes[2].sectionData[0].pos, -2);
-    EXPECT_EQ(song.notes[2].sectionData[1].length, 0); // a missing hold is a tap
-    EXPECT_EQ(song.notes[2].lengthInSteps, 16);
+    EXPECT_FALSE(song.notes.back().mustHitSection);
+    EXPECT_EQ(song.notes[0].sectionNotes[0], (std::vector<float>{2000, 2, 0}));
 }
 
 TEST(ChartImporter, EarlyNotesFailUnlessShiftDelaysTheAudio) {
@@ -72,9 +65,10 @@ TEST(ChartImporter, EarlyNotesFailUnlessShiftDelaysTheAudio) {
         {"mustHitSection": true, "sectionNotes": [[500, 0, 0], [100, 3, 0]]}]}})";
     const ImportResult refused = ImportChart(chart, ImportOptions{0, 1, false});
     EXPECT_FALSE(refused.chart.has_value());
-    EXPECT_EQ(refused.error.rfind(
-                  "song.notes[0].sectionNotes[1][0]: the note at 0.100000 s would be released at", 0),
-              0u)
+    EXPECT_EQ(
+        refused.error.rfind(
+            "song.notes[0].sectionNotes[1][0]: the note at 0.100000 s would be released before the match", 0),
+        0u)
         << refused.error;
 
     const ImportResult shifted = ImportChart(chart, ImportOptions{0, 1, true});
@@ -109,21 +103,19 @@ TEST_P(ChartImporterRefuses, NamingTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ChartImporterRefuses,
     testing::Values(
-        BadInput{"LaneTooHigh",
-                 SECTIONS(R"({"mustHitSection": true, "sectionNotes": [[2000, 1], [2100, 8, 0]]})"),
-                 "song.notes[1].sectionNotes[1][1]: lane must be an integer -7..7"},
+        BadInput{"LaneTooLow",
+                 SECTIONS(R"({"mustHitSection": true, "sectionNotes": [[2000, 1], [2100, -8, 0]]})"),
+                 "song.notes[1].sectionNotes[1][1]: lane must be a whole number 0..7 (or -1 for an event)"},
         BadInput{"LaneFraction", SECTIONS(R"({"mustHitSection": true, "sectionNotes": [[2000, 1.5, 0]]})"),
-                 "song.notes[1].sectionNotes[0][1]: lane must be an integer -7..7"},
+                 "song.notes[1].sectionNotes[0][1]: lane must be a whole number 0..7 (or -1 for an event)"},
         BadInput{"LaneText", SECTIONS(R"({"mustHitSection": true, "sectionNotes": [[2000, "1", 0]]})"),
-                 "song.notes[1].sectionNotes[0][1]: lane must be an integer -7..7"},
+                 "song.notes[1].sectionNotes[0][1]: must be a number, not a string"},
         BadInput{"NoLane", SECTIONS(R"({"mustHitSection": true, "sectionNotes": [[2000]]})"),
                  "song.notes[1].sectionNotes[0]: a note is [timeMs, lane, holdMs]"},
         BadInput{"TimeText", SECTIONS(R"({"mustHitSection": true, "sectionNotes": [["2000", 1, 0]]})"),
                  "song.notes[1].sectionNotes[0][0]: must be a number, not a string"},
         BadInput{"NegativeHold", SECTIONS(R"({"mustHitSection": true, "sectionNotes": [[2000, 1, -4]]})"),
                  "song.notes[1].sectionNotes[0][2]: hold length must be 0 or more milliseconds"},
-        BadInput{"NoMustHit", SECTIONS(R"({"sectionNotes": []})"),
-                 "song.notes[1].mustHitSection: is missing"},
         BadInput{"MustHitText", SECTIONS(R"({"mustHitSection": "yes", "sectionNotes": []})"),
                  "song.notes[1].mustHitSection: must be true or false, not a string"},
         BadInput{"SectionNotObject", SECTIONS("7"),
@@ -158,7 +150,7 @@ TEST_F(ChartImportCommand, WritesTheChartAndReportsIt) {
     Write("in.json", CommonChart);
     ASSERT_EQ(Run({Path("in.json"), Path("out.json"), "--note-delay", "0.2", "--start-time", "1.5"}), 0)
         << err.str();
-    EXPECT_EQ(out.str(), "wrote " + Path("out.json") + ": 3 sections, 6 notes\n");
+    EXPECT_EQ(out.str(), "wrote " + Path("out.json") + ": 2 sections, 4 notes\n");
     const game::ChartLoadResult loaded = game::LoadChart(Read("out.json"), "out.json");
     ASSERT_TRUE(loaded) << loaded.error;
     EXPECT_FLOAT_EQ(loaded.song->noteDelay, 0.2f);
@@ -168,11 +160,13 @@ TEST_F(ChartImportCommand, WritesTheChartAndReportsIt) {
 }
 
 TEST_F(ChartImportCommand, BadInputLeavesAnExistingOutputAlone) {
-    Write("in.json", SECTIONS(R"({"mustHitSection": true, "sectionNotes": [[2000, 9, 0]]})"));
+    Write("in.json", SECTIONS(R"({"mustHitSection": true, "sectionNotes": [[2000, -9, 0]]})"));
     Write("out.json", "old");
     EXPECT_EQ(Run({Path("in.json"), Path("out.json")}), 1);
-    EXPECT_EQ(err.str(), "lanefire-chartimport: " + Path("in.json") +
-                             ": song.notes[1].sectionNotes[0][1]: lane must be an integer -7..7\n");
+    EXPECT_EQ(
+        err.str(),
+        "lanefire-chartimport: " + Path("in.json") +
+            ": song.notes[1].sectionNotes[0][1]: lane must be a whole number 0..7 (or -1 for an event)\n");
     EXPECT_EQ(Read("out.json"), "old");
 }
 

@@ -10,7 +10,7 @@
 # buttons' centres, as a player sees them.
 set(swing_x 220 320)
 string(CONCAT route "wait 4\ntap 270 770\nwait 1\ntap 270 260\nwait 1\n"
-                    "dump out/songs.json\ntap 445 260\n")
+                    "dump out/songs.json\ntap 445 320\n")
 
 string(CONCAT win "# A first match, won by swinging the target over the lanes.\n${route}wait 0.5\n"
                   "press 270 700\n")

@@ -67,7 +67,9 @@ bool SdlInputPump::Poll(Input& input) {
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        Handle(e, input, quit);
+        if (!HandleTextOrDrop(e, input)) {
+            Handle(e, input, quit);
+        }
     }
     MoveVirtualPointer(input);
     return !quit;
@@ -215,6 +217,28 @@ void SdlInputPump::Rumble(float low, float high, int milliseconds) {
         SDL_GameControllerRumble(pad, static_cast<Uint16>(Clamp01(low) * 65535.0f),
                                  static_cast<Uint16>(Clamp01(high) * 65535.0f),
                                  static_cast<Uint32>(std::max(milliseconds, 0)));
+    }
+}
+
+// Typed text and files dropped on the window, apart from the pointer and keys.
+bool SdlInputPump::HandleTextOrDrop(const SDL_Event& e, Input& input) {
+    switch (e.type) {
+    case SDL_TEXTINPUT:
+        input.FeedText(e.text.text);
+        return true;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            input.FeedDrop(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        return true;
+    case SDL_DROPTEXT:
+        if (e.drop.file) {
+            SDL_free(e.drop.file);
+        }
+        return true;
+    default:
+        return false;
     }
 }
 

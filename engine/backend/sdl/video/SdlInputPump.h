@@ -40,6 +40,8 @@ public:
 
 private:
     void Handle(const SDL_Event& e, Input& input, bool& quit);
+    /// Text input and dropped files; false for every other event.
+    bool HandleTextOrDrop(const SDL_Event& e, Input& input);
     void MoveVirtualPointer(Input& input);
 
     SdlVideo& video;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "game/songs/MySongs.h"
+
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "engine/ui/ScrollList.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Text;
+} // namespace engine
+
+namespace game {
+
+/// The My songs tab of the free-play screen: the player's imported songs in a list, each with
+/// its best score at the chosen difficulty and a play button, and an import field that takes a
+/// typed path (Enter or the Import button) or a file dropped on the window.
+class MySongsTab : public engine::Cloneable<MySongsTab>, public engine::ScrollListDataSource {
+public:
+    static constexpr float CellHeight = 130;
+
+    /// Reads the library again and rebuilds the list.
+    void Refresh();
+    /// Imports the typed path and shows how it went.
+    void OnClickImport();
+    /// The path typed so far.
+    const std::string& TypedPath() const { return path; }
+
+    int CellCount() override;
+    float CellSize(int index) override;
+    engine::GameObject& CellForIndex(engine::ScrollList& list, int index) override;
+
+    void OnCloned(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void ShowPath();
+    void SetStatus(const std::string& text);
+    void Import(const std::string& what);
+
+    engine::Handle<engine::Text> txtPath;
+    engine::Handle<engine::Text> txtStatus;
+    engine::Handle<engine::GameObject> txtEmpty;
+    engine::Handle<engine::ScrollList> mineList;
+    engine::Handle<engine::GameObject> itemTemplate;
+    std::string path;
+    std::vector<songs::MySong> songs;
+    /// The difficulty each song's item shows, by song id.
+    std::vector<std::pair<std::string, Difficult>> chosen;
+};
+
+} // namespace game
