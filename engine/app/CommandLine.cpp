@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -40,6 +42,18 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             } else {
                 return {std::nullopt, fmt::format("--network takes on or off, not '{}'", v)};
             }
+        } else if (arg == "--seed") {
+            if (!value(v)) {
+                return {std::nullopt, "--seed needs a value"};
+            }
+            std::uint64_t seed = 0;
+            const char* end = v.data() + v.size();
+            auto [ptr, error] = std::from_chars(v.data(), end, seed);
+            if (v.empty() || error != std::errc() || ptr != end) {
+                return {std::nullopt, fmt::format("--seed takes a whole number from 0 to {}, not '{}'",
+                                                  std::numeric_limits<std::uint64_t>::max(), v)};
+            }
+            options.seed = seed;
         } else {
             return {std::nullopt, fmt::format("unknown option '{}'", arg)};
         }
@@ -50,14 +64,16 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
 std::string UsageText(std::string_view program) {
     return fmt::format(
         "usage: {} [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--bench] [--network "
-        "on|off]\n"
+        "on|off] [--seed N]\n"
         "  --headless        no window or audio device; 60 frames per game second, as fast as possible\n"
         "                    (without --script: runs 600 frames and exits)\n"
         "  --data-dir DIR    where the player's data lives (default: the per-user data folder)\n"
         "  --assets DIR      where content is read from (default: the assets folder beside the program)\n"
         "  --script FILE     runs an automation script (see app/README.md)\n"
         "  --bench           prints performance figures as JSON lines and exits\n"
-        "  --network on|off  forces the network to be seen as reachable or not\n",
+        "  --network on|off  forces the network to be seen as reachable or not\n"
+        "  --seed N          repeats the game's random draws from seed N (headless runs use a fixed\n"
+        "                    seed without it, a window run the system's entropy)\n",
         program);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@ struct LaunchOptions {
     std::filesystem::path assetsDir; ///< content (default: see DefaultAssetsDir)
     std::filesystem::path script;    ///< automation script to run
     std::optional<bool> network;     ///< forces reachability on or off when set
+    std::optional<std::uint64_t> seed; ///< seeds the game's random draws (repeatable runs) when set
 };
 
 /// The outcome of parsing: options, or the reason they were refused.

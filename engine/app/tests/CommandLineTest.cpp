@@ -32,6 +32,11 @@ TEST(CommandLine, RefusesUnknownFlagsAndMissingOrBadValues) {
         {{"--assets", ""}, "--assets needs a value"},
         {{"--network", "maybe"}, "--network takes on or off"},
         {{"--network"}, "--network needs a value"},
+        {{"--seed", "7"}, nullptr},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-1"}, "--seed takes a whole number"},
+        {{"--seed", "12x"}, "--seed takes a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed takes a whole number"},
     };
     for (const Case& c : cases) {
         const CommandLineResult result = Parse(c.args);
@@ -58,6 +63,12 @@ TEST(CommandLine, FillsEveryOption) {
     EXPECT_EQ(o.network, true);
     EXPECT_EQ(Parse({"--network", "off"}).options->network, false);
     EXPECT_FALSE(Parse({}).options->network.has_value());
+}
+
+TEST(CommandLine, SeedKeepsItsWholeRange) {
+    EXPECT_FALSE(Parse({}).options->seed.has_value());
+    EXPECT_EQ(Parse({"--seed", "0"}).options->seed, 0u);
+    EXPECT_EQ(Parse({"--seed", "18446744073709551615"}).options->seed, 18446744073709551615u);
 }
 
 TEST(CommandLine, DefaultAssetsAreTheNearestAssetsFolderAboveTheExecutable) {
