@@ -4,6 +4,7 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/LocalCalendar.h"
 #include "game/screens/dating/DateScreen.h"
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/MenuParts.h"
@@ -107,8 +108,8 @@ bool MainScreen::ShowsLucky(const GameData& data, const DateTime& now) {
 }
 
 bool MainScreen::ShowsLogin(const GameData& data, const DateTime& now) {
-    // Only the day within the year counts, not the year.
-    return now.DayOfYear() != data.TimeClaimDailyReward.DayOfYear();
+    // The same rule as the popup's: the player's local day of the year, not the year.
+    return IsOtherLocalDay(now, data.TimeClaimDailyReward);
 }
 
 bool MainScreen::ShowsQuest(const GameData& data) {

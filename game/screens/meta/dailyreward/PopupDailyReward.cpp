@@ -4,6 +4,7 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/LocalCalendar.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/screens/meta/dailyreward/DailyRewardItem.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
@@ -134,7 +135,7 @@ void PopupDailyReward::UnregisterEvent() {
 }
 
 bool PopupDailyReward::IsNewDay(const DateTime& now, const DateTime& lastClaim) {
-    return now.DayOfYear() != lastClaim.DayOfYear();
+    return IsOtherLocalDay(now, lastClaim);
 }
 
 void PopupDailyReward::Init() {

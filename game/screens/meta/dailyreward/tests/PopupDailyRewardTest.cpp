@@ -23,7 +23,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace game {
 namespace {
@@ -242,6 +245,80 @@ TEST_F(DailyReward, TheSkipButtonMakesTheNextRewardClaimableAtOnce) {
     Tap(popup, 1);
     EXPECT_EQ(Record().DailyRewardCount, 2);
     EXPECT_EQ(Record().LifeCount, 4) << "skips and claims pay several days in a row";
+}
+
+// Sets TZ for the life of the object, as a player in that zone would have it.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            previous = old;
+        }
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        if (previous) {
+            ::setenv("TZ", previous->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
+
+TEST_F(DailyReward, TheRewardAndTheQuestsTurnTogetherAtLocalMidnight) {
+    // The clocks start at 12:00 UTC on 10 March 2026: 05:00 in Los Angeles (PDT, UTC-7) and
+    // 21:00 in Tokyo (UTC+9). Each step: hours on, then whether a new local day has begun.
+    struct Step {
+        double hours;
+        bool newDay;
+        const char* what;
+    };
+    struct Zone {
+        const char* tz;
+        std::vector<Step> steps;
+        double hoursToNextNoonUtc; // where the next zone starts
+    };
+    const Zone zones[] = {
+        {"America/Los_Angeles",
+         {{18.5, false, "23:30 local, 06:30 UTC of the next day: still today here"},
+          {1.0, true, "00:30 local: a new day"}},
+         4.5},
+        {"Asia/Tokyo",
+         {{2.5, false, "23:30 local"},
+          {1.0, true, "00:30 local, still 15:30 UTC of the same UTC day: a new day here"}},
+         0},
+    };
+    for (const Zone& zone : zones) {
+        SCOPED_TRACE(zone.tz);
+        TimeZone tz(zone.tz);
+        PopupDailyReward& popup = Open();
+        popup.Init();
+        if (popup.canClaim) {
+            Tap(popup, popup.indexClaimed);
+        }
+        ASSERT_FALSE(popup.canClaim);
+        manager->RefreshNewDay();
+        int questDay = Record().LastDayLogin;
+        for (const Step& step : zone.steps) {
+            SCOPED_TRACE(step.what);
+            timeline.Advance(step.hours * 3600);
+            popup.Init();
+            manager->RefreshNewDay();
+            EXPECT_EQ(popup.canClaim, step.newDay);
+            EXPECT_EQ(Record().LastDayLogin != questDay, step.newDay) << "the quests turn at the same moment";
+            questDay = Record().LastDayLogin;
+        }
+        Tap(popup, popup.indexClaimed);
+        Close(popup);
+        timeline.Advance(zone.hoursToNextNoonUtc * 3600);
+    }
 }
 
 TEST(DailyRewardDay, OnlyTheDayOfTheYearIsCompared) {
