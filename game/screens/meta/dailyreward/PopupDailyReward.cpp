@@ -6,6 +6,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/LocalCalendar.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/progress/SaveLimits.h"
 #include "game/screens/meta/dailyreward/DailyRewardItem.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/ui/GUIManager.h"
@@ -187,22 +188,22 @@ void PopupDailyReward::OnClickClaim() {
     }
     const int n = data->DailyRewardCount;
     const int p = n % 7;
-    data->DailyRewardCount = n + 1;
+    data->DailyRewardCount = SaturatingAdd(n, 1);
     data->TimeClaimDailyReward = UnbiasedNow();
     if (n >= 7) {
         const int gold = GOLD_PER_DAY * (p + 1);
-        data->Gold += gold;
+        data->Gold = SaturatingAdd(data->Gold, gold);
         GoldChanged();
         Announce(ProgressHooks::RewardGold, gold, false);
     } else if (p == 1) {
-        data->LifeCount += 1;
+        data->LifeCount = AddLives(data->LifeCount, 1);
         LifeChanged();
         Announce(ProgressHooks::RewardLife, 1, false);
     } else {
         const int gold = lsReward[static_cast<std::size_t>(p)];
-        data->Gold += gold;
+        data->Gold = SaturatingAdd(data->Gold, gold);
         if (p == 6) {
-            data->LifeCount += 1;
+            data->LifeCount = AddLives(data->LifeCount, 1);
             LifeChanged();
         }
         GoldChanged();
