@@ -114,6 +114,19 @@ bool Database::SaveData(const GameData& data) {
     return engine::Platform::Get().Prefs().SetString(Key, WriteSaveDocument(data));
 }
 
+std::optional<std::string> Database::TakeUnsavedNotice() {
+    static bool told = false;
+    if (told || !engine::Platform::IsInstalled()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string>& problem = engine::Platform::Get().Prefs().WriteProblem();
+    if (!problem) {
+        return std::nullopt;
+    }
+    told = true;
+    return "Progress can't be saved: " + *problem;
+}
+
 std::optional<GameData> Database::LoadData() {
     engine::PreferenceStore& prefs = engine::Platform::Get().Prefs();
     std::optional<std::string> text = prefs.GetString(Key);

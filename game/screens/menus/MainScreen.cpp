@@ -3,6 +3,7 @@
 #include "game/content/ConfigManager.h"
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LocalCalendar.h"
 #include "game/screens/dating/DateScreen.h"
@@ -16,6 +17,7 @@
 #include "game/screens/meta/wheel/PopupLuckyWheel.h"
 #include "game/screens/shop/ShopScreen.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PopupWarning.h"
 #include "game/ui/Utils.h"
 
 #include "engine/input/Input.h"
@@ -30,6 +32,9 @@
 
 namespace game {
 namespace {
+
+// Long enough to read a folder's path.
+constexpr float UnsavedNoticeSeconds = 5.0f;
 
 const GameData* Record() {
     return MenuActions::Record();
@@ -87,6 +92,9 @@ void MainScreen::Init() {
     UpdateLife();
     UpdateNotification();
     ShowGirlfriend();
+    if (std::optional<std::string> notice = Database::TakeUnsavedNotice()) {
+        PopupWarning::Show(*notice, UnsavedNoticeSeconds);
+    }
 }
 
 void MainScreen::ShowGirlfriend() {
