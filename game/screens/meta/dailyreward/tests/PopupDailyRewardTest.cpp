@@ -3,6 +3,7 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/progress/SaveLimits.h"
 #include "game/screens/meta/dailyreward/DailyRewardItem.h"
 #include "game/screens/meta/dailyreward/RegisterDailyRewardComponents.h"
 #include "game/ui/GUIManager.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -245,6 +247,37 @@ TEST_F(DailyReward, TheSkipButtonMakesTheNextRewardClaimableAtOnce) {
     Tap(popup, 1);
     EXPECT_EQ(Record().DailyRewardCount, 2);
     EXPECT_EQ(Record().LifeCount, 4) << "skips and claims pay several days in a row";
+}
+
+TEST_F(DailyReward, ClaimsStopAtTheLimitsInsteadOfWrapping) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int count, gold, lives;
+        int countAfter, goldAfter, livesAfter;
+    } const cases[] = {
+        {"day 7 pays 10000 and a life into a full purse", 6, Max - 5, SaveLimits::MaxLifeCount, 7, Max,
+         SaveLimits::MaxLifeCount},
+        {"a later week pays into a full purse", 13, Max, 3, 14, Max, 3},
+        {"day 2's life at the most lives", 1, 0, SaveLimits::MaxLifeCount, 2, 0, SaveLimits::MaxLifeCount},
+        {"the count itself at its limit still claims (day 2 of a later week)", Max, 0, 3, Max, 2000, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record().DailyRewardCount = c.count;
+        Record().Gold = c.gold;
+        Record().LifeCount = c.lives;
+        Record().TimeClaimDailyReward = Now().AddDays(-1);
+        PopupDailyReward& popup = Open();
+        popup.Init();
+        ASSERT_TRUE(popup.canClaim);
+        Tap(popup, popup.indexClaimed);
+        EXPECT_EQ(Record().DailyRewardCount, c.countAfter);
+        EXPECT_EQ(Record().Gold, c.goldAfter);
+        EXPECT_EQ(Record().LifeCount, c.livesAfter);
+        EXPECT_NE(Saved().find("\"Gold\":" + std::to_string(c.goldAfter) + ","), std::string::npos);
+        Close(popup);
+    }
 }
 
 // Sets TZ for the life of the object, as a player in that zone would have it.
