@@ -11,13 +11,13 @@ namespace engine {
 
 /// How the program was asked to run. Empty paths mean "use the default".
 struct LaunchOptions {
-    bool headless = false;           ///< no window, no audio device, 60 frames per game second
-    bool bench = false;              ///< print performance figures as JSON lines and exit
-    bool help = false;               ///< print the usage text and exit 0
-    std::filesystem::path dataDir;   ///< player data (default: the platform's per-user folder)
-    std::filesystem::path assetsDir; ///< content (default: see DefaultAssetsDir)
-    std::filesystem::path script;    ///< automation script to run
-    std::optional<bool> network;     ///< forces reachability on or off when set
+    bool headless = false;             ///< no window, no audio device, 60 frames per game second
+    bool bench = false;                ///< print performance figures as JSON lines and exit
+    bool help = false;                 ///< print the usage text and exit 0
+    std::filesystem::path dataDir;     ///< player data (default: the platform's per-user folder)
+    std::filesystem::path assetsDir;   ///< content (default: see DefaultAssetsDir)
+    std::filesystem::path script;      ///< automation script to run
+    std::optional<bool> network;       ///< forces reachability on or off when set
     std::optional<std::uint64_t> seed; ///< seeds the game's random draws (repeatable runs) when set
 };
 

@@ -140,8 +140,8 @@ void PreferenceStore::RemoveLeftoverTemporaries(std::string_view key) const {
 
 void PreferenceStore::WriteFailed(const std::string& logLine, std::string problem) {
     if (!writeProblem) {
-        Log::Error(fmt::format("preferences: {}; further saves that fail are not logged until one works",
-                               logLine));
+        Log::Error(
+            fmt::format("preferences: {}; further saves that fail are not logged until one works", logLine));
     }
     writeProblem = std::move(problem);
 }
@@ -164,8 +164,9 @@ bool PreferenceStore::WriteDurably(const std::string& key, std::string_view valu
         }
     });
     if (!result) {
-        WriteFailed(fmt::format("cannot save {} ({}: {})", target.string(), result.step, std::strerror(result.error)),
-                    fmt::format("the data folder cannot be written ({})", std::strerror(result.error)));
+        WriteFailed(
+            fmt::format("cannot save {} ({}: {})", target.string(), result.step, std::strerror(result.error)),
+            fmt::format("the data folder cannot be written ({})", std::strerror(result.error)));
         return false;
     }
     writeProblem.reset();

@@ -11,7 +11,7 @@ constexpr std::size_t streamCount = static_cast<std::size_t>(GameRandom::Stream:
 // The default seeds are the ones the wheel and the match panels always had, so a headless run
 // without --seed draws what it drew before the streams were seeded at start.
 constexpr std::array<std::uint32_t, streamCount> defaultSeeds = {0x5e1f0a11u, 0x1a9ef17eu, 0x3e9d0c5bu,
-                                                                  0x6d1f2a07u};
+                                                                 0x6d1f2a07u};
 
 std::array<std::mt19937, streamCount>& Engines() {
     static std::array<std::mt19937, streamCount> engines = [] {

@@ -111,7 +111,8 @@ void AudioAssistant::PlayMusic(const std::string& trackName, float delay, float 
         return;
     }
     std::uniform_int_distribution<std::size_t> pick(0, named.size() - 1);
-    StartRoutine(CrossFade(named[pick(GameRandom::Engine(GameRandom::Stream::Music))]->track, delay, delayStartFadeOut));
+    StartRoutine(CrossFade(named[pick(GameRandom::Engine(GameRandom::Stream::Music))]->track, delay,
+                           delayStartFadeOut));
 }
 
 engine::Routine AudioAssistant::CrossFade(std::shared_ptr<engine::AudioClip> clip, float delay,

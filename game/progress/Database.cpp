@@ -69,8 +69,8 @@ Checked ReadChecked(std::string_view text) {
 // last resort before a new player's record.
 std::optional<GameData> Recover(engine::PreferenceStore& prefs, const std::string& why,
                                 const std::optional<GameData>& held) {
-    std::string head = fmt::format("save: {} could not be read ({}); {}", Database::Key, why,
-                                   KeepAside(prefs, "damaged"));
+    std::string head =
+        fmt::format("save: {} could not be read ({}); {}", Database::Key, why, KeepAside(prefs, "damaged"));
     // `because` is empty (there is no good copy) or says why the good copy cannot be used.
     auto lastResort = [&](const std::string& because) -> std::optional<GameData> {
         if (held) {

@@ -65,8 +65,8 @@ DateTime DateTime::FromTimePointLocal(system_clock::time_point when, int offsetS
 }
 
 DateTime DateTime::InZone(int offsetSeconds) const {
-    int offset = std::clamp(static_cast<int>(std::lround(offsetSeconds / 60.0)), -maxOffsetMinutes,
-                            maxOffsetMinutes);
+    int offset =
+        std::clamp(static_cast<int>(std::lround(offsetSeconds / 60.0)), -maxOffsetMinutes, maxOffsetMinutes);
     return FromTicks(UtcTicks() + static_cast<std::int64_t>(offset) * 60 * ticksPerSecond, DateKind::Local,
                      offset);
 }

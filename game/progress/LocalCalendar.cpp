@@ -7,8 +7,9 @@ namespace game {
 
 int LocalDayOfYear(const DateTime& when) {
     const auto instant = when.ToTimePoint();
-    const int offset = engine::Platform::IsInstalled() ? engine::Platform::Get().Device().UtcOffsetSeconds(instant)
-                                                       : engine::LocalUtcOffsetSeconds(instant);
+    const int offset = engine::Platform::IsInstalled()
+                           ? engine::Platform::Get().Device().UtcOffsetSeconds(instant)
+                           : engine::LocalUtcOffsetSeconds(instant);
     return when.InZone(offset).DayOfYear();
 }
 

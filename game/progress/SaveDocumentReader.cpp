@@ -235,15 +235,16 @@ GameData ReadRecord(const Json& doc) {
 // ---- Ranges -------------------------------------------------------------------------------
 //
 // A value can have the right type and still be one the game never writes. Each member's rule is
-// written down here, once; `Mend` holds the value to its range and keeps the rest of the record,
-// `Damaged` makes the document unreadable (kept aside, the last good copy used).
+// written down here, once; `Mend` holds the value to its range and keeps the rest of the record
+// (the original document is kept aside); `Damaged` treats the document as a damaged one (kept
+// aside, the last good copy used; with none, the record held to its ranges).
 //
 // | Member                                   | Range                        | Outside it                   |
 // |------------------------------------------|------------------------------|------------------------------|
 // | Gold                                     | ≥ 0                          | Damaged: a negative balance  |
 // |                                          |                              | is a wrapped or edited one;  |
 // |                                          |                              | the last good copy holds the |
-// |                                          |                              | real one (none: 0)           |
+// |                                          |                              | real one (without it: 0)     |
 // | ListScore* (six lists), each entry       | ≥ 0                          | Mend to 0 (no best yet)      |
 // | ListPerfect* (six lists), each entry     | 0 .. 6                       | Mend to the nearer bound     |
 // | GunAds, each value                       | ≥ 0                          | Mend to 0                    |
@@ -276,7 +277,8 @@ struct RangeCheck : SaveRangeCheck {
             return;
         }
         const T to = value < low ? low : high;
-        const std::string bound = value < low ? fmt::format("below {}", Text(low)) : fmt::format("above {}", Text(high));
+        const std::string bound =
+            value < low ? fmt::format("below {}", Text(low)) : fmt::format("above {}", Text(high));
         if (rule == OutOfRange::Damaged) {
             damaged.push_back(fmt::format("{}: {} is {}", path, Text(value), bound));
         } else {
@@ -326,7 +328,8 @@ void CheckRanges(GameData& d, const std::optional<DateTime>& now, RangeCheck& ch
     for (auto& [gun, watched] : d.GunAds) {
         check.AtLeast(fmt::format("GunAds.{}", ToString(gun)), watched, 0);
     }
-    check.Hold("LifeCount", d.LifeCount, SaveLimits::StartLifeCount, SaveLimits::MaxLifeCount, OutOfRange::Mend);
+    check.Hold("LifeCount", d.LifeCount, SaveLimits::StartLifeCount, SaveLimits::MaxLifeCount,
+               OutOfRange::Mend);
     check.AtLeast("DailyRewardCount", d.DailyRewardCount, 0);
     check.NotLater("TimeLuckyWheel", d.TimeLuckyWheel, now);
     check.NotLater("TimeClaimDailyReward", d.TimeClaimDailyReward, now);
@@ -340,11 +343,15 @@ void CheckRanges(GameData& d, const std::optional<DateTime>& now, RangeCheck& ch
         const std::string path = fmt::format("CharDatas.{}.", ToString(character));
         check.AtLeast(path + "Progress1", data.Progress1, 0);
         check.AtLeast(path + "Progress2", data.Progress2, 0);
-        check.Hold(path + "CurrentSelect", data.CurrentSelect, 0, SaveLimits::MaxCharSelect, OutOfRange::Mend);
-        const int progress = data.CurrentSelect == 1 ? data.Progress1 : data.CurrentSelect == 2 ? data.Progress2 : 0;
+        check.Hold(path + "CurrentSelect", data.CurrentSelect, 0, SaveLimits::MaxCharSelect,
+                   OutOfRange::Mend);
+        const int progress = data.CurrentSelect == 1   ? data.Progress1
+                             : data.CurrentSelect == 2 ? data.Progress2
+                                                       : 0;
         if (data.CurrentSelect != 0 && progress < CharacterData::ProgressToUnlock) {
-            check.mended.push_back(fmt::format("{}CurrentSelect: outfit {} is not unlocked ({} of {}), mended to 0",
-                                               path, data.CurrentSelect, progress, CharacterData::ProgressToUnlock));
+            check.mended.push_back(
+                fmt::format("{}CurrentSelect: outfit {} is not unlocked ({} of {}), mended to 0", path,
+                            data.CurrentSelect, progress, CharacterData::ProgressToUnlock));
             data.CurrentSelect = 0;
         }
     }
@@ -352,7 +359,8 @@ void CheckRanges(GameData& d, const std::optional<DateTime>& now, RangeCheck& ch
         int day = d.LastDayLogin;
         check.Hold("LastDayLogin", day, 1, SaveLimits::MaxDayOfYear, OutOfRange::Mend);
         if (day != d.LastDayLogin) {
-            check.mended.back() = fmt::format("LastDayLogin: {} is no day of the year, mended to -1", d.LastDayLogin);
+            check.mended.back() =
+                fmt::format("LastDayLogin: {} is no day of the year, mended to -1", d.LastDayLogin);
             d.LastDayLogin = SaveLimits::NoDayYet;
         }
     }
@@ -371,7 +379,8 @@ SaveDocumentRead ReadSaveDocument(std::string_view text) {
     try {
         doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        return {std::nullopt, fmt::format("the text is not valid JSON (at byte {} of {})", e.byte, text.size())};
+        return {std::nullopt,
+                fmt::format("the text is not valid JSON (at byte {} of {})", e.byte, text.size())};
     } catch (const Json::exception& e) {
         return {std::nullopt, fmt::format("the text is not valid JSON ({})", e.what())};
     }

@@ -27,7 +27,7 @@ struct Edit {
     const char* to;   // ...and what the edit put in its place
     bool lastGood;    // a clean start-up left a last good copy before the edit
     Aside aside;
-    const char* logged;                       // the one warning names this (none when Aside::None)
+    const char* logged;                        // the one warning names this (none when Aside::None)
     std::function<void(const GameData&)> kept; // what the player has after the start-up
 };
 
@@ -76,10 +76,14 @@ const Edit edits[] = {
      [](const GameData& d) { EXPECT_EQ(d.DailyRewardCount, 0); }},
     {"perfect rank 99", "\"ListPerfectFreeEasy\":[4,0,0]", "\"ListPerfectFreeEasy\":[4,99,0]", true,
      Aside::Mended, "ListPerfectFreeEasy[1]: 99 is above 6, mended to 6",
-     [](const GameData& d) { EXPECT_EQ(d.ListPerfectFreeEasy, (std::vector<int>{4, 6, 0})); }},
+     [](const GameData& d) {
+         EXPECT_EQ(d.ListPerfectFreeEasy, (std::vector<int>{4, 6, 0}));
+     }},
     {"negative best score", "\"ListScoreFreeEasy\":[300,0,0]", "\"ListScoreFreeEasy\":[300,-7,0]", true,
      Aside::Mended, "ListScoreFreeEasy[1]: -7 is below 0",
-     [](const GameData& d) { EXPECT_EQ(d.ListScoreFreeEasy, (std::vector<int>{300, 0, 0})); }},
+     [](const GameData& d) {
+         EXPECT_EQ(d.ListScoreFreeEasy, (std::vector<int>{300, 0, 0}));
+     }},
     {"volumes outside 0..1, both in one line", "\"Music\":0.5,\"Sound\":1.0", "\"Music\":5.0,\"Sound\":-1.0",
      true, Aside::Mended, "Music: 5.0 is above 1.0, mended to 1.0; Sound: -1.0 is below 0.0, mended to 0.0",
      [](const GameData& d) {
@@ -94,10 +98,11 @@ const Edit edits[] = {
     {"a look that does not exist", "\"CurrentSelect\":1", "\"CurrentSelect\":7", true, Aside::Mended,
      "CharDatas.Kit.CurrentSelect: 7 is above 2",
      [](const GameData& d) { EXPECT_EQ(d.GetCharSelectIndex(Vexa_Character::Kit), 0); }},
-    {"an outfit worn before it is unlocked", "\"CurrentSelect\":1", "\"CurrentSelect\":2", true, Aside::Mended,
-     "CharDatas.Kit.CurrentSelect: outfit 2 is not unlocked (1 of 5), mended to 0",
+    {"an outfit worn before it is unlocked", "\"CurrentSelect\":1", "\"CurrentSelect\":2", true,
+     Aside::Mended, "CharDatas.Kit.CurrentSelect: outfit 2 is not unlocked (1 of 5), mended to 0",
      [](const GameData& d) { EXPECT_EQ(d.GetCharSelectIndex(Vexa_Character::Kit), 0); }},
-    {"negative offers watched", "\"Comet\":2", "\"Comet\":-2", true, Aside::Mended, "GunAds.Comet: -2 is below 0",
+    {"negative offers watched", "\"Comet\":2", "\"Comet\":-2", true, Aside::Mended,
+     "GunAds.Comet: -2 is below 0",
      [](const GameData& d) { EXPECT_EQ(d.GetGunAdsWatched(Vexa_Gun::Comet), 0); }},
     {"negative play count", "\"PlayCount\":9", "\"PlayCount\":-1", true, Aside::Mended,
      "PlayCount: -1 is below 0", [](const GameData& d) { EXPECT_EQ(d.PlayCount, 0); }},
@@ -168,7 +173,8 @@ TEST_F(SaveRanges, EditedDocumentsAreMendedOrSetAsideAndNothingPaysOrLocksForeve
         const char* prefix = edit.aside == Aside::Mended    ? "GameData.mended-"
                              : edit.aside == Aside::Damaged ? "GameData.damaged-"
                                                             : nullptr;
-        EXPECT_EQ(FilesStartingWith("GameData.mended-") + FilesStartingWith("GameData.damaged-"), prefix ? 1 : 0);
+        EXPECT_EQ(FilesStartingWith("GameData.mended-") + FilesStartingWith("GameData.damaged-"),
+                  prefix ? 1 : 0);
         for (const std::string& file : platform.Files()) {
             if (prefix && file.starts_with(prefix)) {
                 EXPECT_EQ(platform.Prefs().GetString(file), edited);

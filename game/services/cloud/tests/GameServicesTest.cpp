@@ -145,7 +145,8 @@ TEST_P(GameServicesFetchFailure, KeepsTheValuesFromCreation) {
         whyLines += line.text.starts_with("[RemoteConfig] fetch failed: ") ? 1 : 0;
     }
     EXPECT_EQ(whyLines, 1);
-    EXPECT_TRUE(run.log.Contains(std::string("[RemoteConfig] fetch failed: ") + GetParam().why)) << GetParam().why;
+    EXPECT_TRUE(run.log.Contains(std::string("[RemoteConfig] fetch failed: ") + GetParam().why))
+        << GetParam().why;
     EXPECT_EQ(AppOpenAdSettings::WaterfallTierCount, 3) << "never read";
     EXPECT_FALSE(engine::Platform::Get().Prefs().HasKey(RemoteConfig::PrefsKey));
     EXPECT_TRUE(run.services->CloudInited()) << "analytics still works";
@@ -154,7 +155,8 @@ TEST_P(GameServicesFetchFailure, KeepsTheValuesFromCreation) {
 INSTANTIATE_TEST_SUITE_P(
     Fetches, GameServicesFetchFailure,
     ::testing::Values(
-        FailureCase{"ServerDown", [](auto&) { return ClosedAddress(); }, "Fetch failed for unknown reason", ""},
+        FailureCase{"ServerDown", [](auto&) { return ClosedAddress(); }, "Fetch failed for unknown reason",
+                    ""},
         FailureCase{"ServerError",
                     [](auto& s) {
                         s = std::make_unique<ConfigServer>(500, "{}");
@@ -166,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                         s = std::make_unique<ConfigServer>(200, "[1,2]");
                         return s->Url();
                     },
-                    "Fetch failed for unknown reason", "the remote configuration document is not a JSON object"},
+                    "Fetch failed for unknown reason",
+                    "the remote configuration document is not a JSON object"},
         FailureCase{"Throttled",
                     [](auto& s) {
                         s = std::make_unique<ConfigServer>(429, "",
@@ -188,7 +191,8 @@ TEST_F(GameServicesTest, NoAddressIsOneLineAndNoFetch) {
     }
     std::vector<std::string> remoteLines;
     for (const auto& line : run.log.Lines()) {
-        if (line.text.find("etch") != std::string::npos || line.text.find("RemoteConfig") != std::string::npos) {
+        if (line.text.find("etch") != std::string::npos ||
+            line.text.find("RemoteConfig") != std::string::npos) {
             remoteLines.push_back(line.text);
         }
     }

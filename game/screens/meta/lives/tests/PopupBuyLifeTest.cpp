@@ -82,7 +82,8 @@ TEST_F(BuyLife, TooLittleGoldChangesNothing) {
 
 TEST_F(BuyLife, BuyingNeverPaysAndStopsAtTheMostLives) {
     // Every count a record can hold is priced at 2000 or more, and the price stays an int.
-    for (int lives : {std::numeric_limits<int>::min(), -3, 0, 1, 2, 3, 715830, std::numeric_limits<int>::max()}) {
+    for (int lives :
+         {std::numeric_limits<int>::min(), -3, 0, 1, 2, 3, 715830, std::numeric_limits<int>::max()}) {
         const int price = PopupBuyLife::PriceOfNextLife(lives);
         EXPECT_GE(price, 2000) << lives << " lives";
         EXPECT_LE(price, 3000 * SaveLimits::MaxLifeCount - 7000) << lives << " lives";

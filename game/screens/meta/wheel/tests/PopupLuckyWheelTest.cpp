@@ -2,8 +2,8 @@
 // while the clocks move with the frames as in a headless run.
 #include "game/screens/meta/wheel/PopupLuckyWheel.h"
 #include "game/core/EnumText.h"
-#include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/progress/SaveLimits.h"
+#include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/tests/MetaPanelFixture.h"
 
 #include "engine/object/GameObject.h"
@@ -201,9 +201,9 @@ TEST_F(LuckyWheel, PayoutsStopAtTheLimitsInsteadOfWrapping) {
     struct Case {
         int draw, gold, lives, goldAfter, livesAfter;
     } const cases[] = {
-        {1, 2147483000, 3, Max, 3},         // 5000 more would wrap to -2147481296
-        {1, Max, 3, Max, 3},                // already full
-        {70, Max - 200, 3, Max, 3},         // exactly to the limit
+        {1, 2147483000, 3, Max, 3}, // 5000 more would wrap to -2147481296
+        {1, Max, 3, Max, 3},        // already full
+        {70, Max - 200, 3, Max, 3}, // exactly to the limit
         {0, 10, SaveLimits::MaxLifeCount, 10, SaveLimits::MaxLifeCount}, // the most lives granted
         {0, 10, SaveLimits::MaxLifeCount - 1, 10, SaveLimits::MaxLifeCount},
     };
@@ -216,7 +216,8 @@ TEST_F(LuckyWheel, PayoutsStopAtTheLimitsInsteadOfWrapping) {
         Run(3.6);
         EXPECT_EQ(record->Gold, c.goldAfter) << "draw " << c.draw << " from " << c.gold;
         EXPECT_EQ(record->LifeCount, c.livesAfter) << "draw " << c.draw;
-        EXPECT_NE(Saved().find("\"Gold\":" + std::to_string(c.goldAfter) + ","), std::string::npos) << Saved();
+        EXPECT_NE(Saved().find("\"Gold\":" + std::to_string(c.goldAfter) + ","), std::string::npos)
+            << Saved();
         Reward()->Close();
         Run(0.3);
     }
