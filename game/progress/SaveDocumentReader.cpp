@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 
 namespace game {
@@ -247,7 +249,11 @@ GameData ReadRecord(const Json& doc) {
 // |                                          |                              | real one (without it: 0)     |
 // | ListScore* (six lists), each entry       | ≥ 0                          | Mend to 0 (no best yet)      |
 // | ListPerfect* (six lists), each entry     | 0 .. 6                       | Mend to the nearer bound     |
+// | CurrentGun                               | Default or in UnlockedGuns   | Mend to Default              |
 // | GunAds, each value                       | ≥ 0                          | Mend to 0                    |
+// | CurrentBF, CurrentGF                     | a skin of that character     | Mend to BF_Default /         |
+// |                                          | (BF_… / GF_…), owned         | GF_Default: another's skin   |
+// |                                          |                              | is drawn at the wrong size   |
 // | LifeCount                                | 3 .. 9999 (starts at 3, only | Mend to the nearer bound: no |
 // |                                          | grows, by one at a time)     | match starts without hearts, |
 // |                                          |                              | no life is priced below 2000 |
@@ -325,8 +331,27 @@ void CheckRanges(GameData& d, const std::optional<DateTime>& now, RangeCheck& ch
                               {"ListPerfectFreeHard", &d.ListPerfectFreeHard}}) {
         check.Each(name, *list, 0, SaveLimits::MaxPerfectRank);
     }
+    if (d.CurrentGun != Vexa_Gun::Default &&
+        std::find(d.UnlockedGuns.begin(), d.UnlockedGuns.end(), d.CurrentGun) == d.UnlockedGuns.end()) {
+        check.mended.push_back(
+            fmt::format("CurrentGun: {} is not owned, mended to Default", ToString(d.CurrentGun)));
+        d.CurrentGun = Vexa_Gun::Default;
+    }
     for (auto& [gun, watched] : d.GunAds) {
         check.AtLeast(fmt::format("GunAds.{}", ToString(gun)), watched, 0);
+    }
+    for (auto [member, worn, prefix, basic] :
+         {std::tuple{"CurrentBF", &d.CurrentBF, "BF_", Vexa_Skin::BF_Default},
+          {"CurrentGF", &d.CurrentGF, "GF_", Vexa_Skin::GF_Default}}) {
+        const bool owned = *worn == basic || std::find(d.UnlockedSkins.begin(), d.UnlockedSkins.end(),
+                                                       *worn) != d.UnlockedSkins.end();
+        const bool theirs = ToString(*worn).starts_with(prefix);
+        if (!owned || !theirs) {
+            check.mended.push_back(fmt::format("{}: {} is {}, mended to {}", member, ToString(*worn),
+                                               theirs ? "not owned" : "another character's skin",
+                                               ToString(basic)));
+            *worn = basic;
+        }
     }
     check.Hold("LifeCount", d.LifeCount, SaveLimits::StartLifeCount, SaveLimits::MaxLifeCount,
                OutOfRange::Mend);
