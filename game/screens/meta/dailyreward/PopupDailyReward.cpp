@@ -163,7 +163,8 @@ void PopupDailyReward::Init() {
         const bool claimed = i < p;
         const bool active = canClaim && i == p;
         if (laterWeek) {
-            tile->Init(first + i, GOLD_PER_DAY * (i + 1), DailyRewardItem::GoldIcon, !claimed, active);
+            tile->Init(SaturatingAdd(first, i), GOLD_PER_DAY * (i + 1), DailyRewardItem::GoldIcon, !claimed,
+                       active);
         } else {
             tile->Init(i + 1, lsReward[static_cast<std::size_t>(i)],
                        i == 1 ? DailyRewardItem::LifeIcon : DailyRewardItem::GoldIcon, !claimed, active);
