@@ -11,14 +11,15 @@ namespace engine {
 
 /// How the program was asked to run. Empty paths mean "use the default".
 struct LaunchOptions {
-    bool headless = false;             ///< no window, no audio device, 60 frames per game second
-    bool bench = false;                ///< print performance figures as JSON lines and exit
-    bool help = false;                 ///< print the usage text and exit 0
-    std::filesystem::path dataDir;     ///< player data (default: the platform's per-user folder)
-    std::filesystem::path assetsDir;   ///< content (default: see DefaultAssetsDir)
-    std::filesystem::path script;      ///< automation script to run
-    std::optional<bool> network;       ///< forces reachability on or off when set
-    std::optional<std::uint64_t> seed; ///< seeds the game's random draws (repeatable runs) when set
+    bool headless = false;           ///< no window, no audio device, 60 frames per game second
+    bool bench = false;              ///< print performance figures as JSON lines and exit
+    bool help = false;               ///< print the usage text and exit 0
+    std::filesystem::path dataDir;   ///< player data (default: the platform's per-user folder)
+    std::filesystem::path assetsDir; ///< content (default: see DefaultAssetsDir)
+    std::filesystem::path script;    ///< automation script to run
+    std::optional<bool> network;     ///< forces reachability on or off when set
+    /// Seeds the game's random draws when set, so a run repeats them.
+    std::optional<std::uint64_t> seed;
 };
 
 /// The outcome of parsing: options, or the reason they were refused.
