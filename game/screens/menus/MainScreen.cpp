@@ -33,7 +33,7 @@
 namespace game {
 namespace {
 
-// Long enough to read a folder's path.
+// Long enough to read the reason.
 constexpr float UnsavedNoticeSeconds = 5.0f;
 
 const GameData* Record() {
