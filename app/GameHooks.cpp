@@ -1,6 +1,7 @@
 #include "app/GameHooks.h"
 
 #include "game/content/CatalogueLoader.h"
+#include "game/core/GameRandom.h"
 #include "game/core/ZelVibrate.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
 #include "game/gameplay/panels/MatchFeelDump.h"
@@ -95,6 +96,8 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
         return;
     }
     auto catalogue = std::make_shared<const ContentCatalogue>(std::move(*loaded.catalogue));
+    // A window run draws from the system's entropy; a headless one repeats (from --seed if given).
+    GameRandom::SeedForRun(app.Options().seed, app.Options().headless);
 
     RegisterUiComponents();
     RegisterGameplayComponents();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -46,6 +48,18 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             } else {
                 return {std::nullopt, fmt::format("--network takes on or off, not '{}'", v)};
             }
+        } else if (arg == "--seed") {
+            if (!value(v)) {
+                return {std::nullopt, "--seed needs a value"};
+            }
+            std::uint64_t seed = 0;
+            const char* end = v.data() + v.size();
+            auto [ptr, error] = std::from_chars(v.data(), end, seed);
+            if (v.empty() || error != std::errc() || ptr != end) {
+                return {std::nullopt, fmt::format("--seed takes a whole number from 0 to {}, not '{}'",
+                                                  std::numeric_limits<std::uint64_t>::max(), v)};
+            }
+            options.seed = seed;
         } else {
             return {std::nullopt, fmt::format("unknown option '{}'", arg)};
         }
@@ -56,7 +70,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
 std::string UsageText(std::string_view program) {
     return fmt::format(
         "usage: {} [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--bench] [--network "
-        "on|off]\n"
+        "on|off] [--seed N]\n"
         "       [--draw always|on-demand]\n"
         "  --headless        no window or audio device; 60 frames per game second, as fast as possible\n"
         "                    (without --script: runs 600 frames and exits)\n"
@@ -66,7 +80,9 @@ std::string UsageText(std::string_view program) {
         "  --bench           prints performance figures as JSON lines and exits\n"
         "  --network on|off  forces the network to be seen as reachable or not\n"
         "  --draw always     headless: draws every frame (default on-demand: only the frames a\n"
-        "                    screenshot reads; the game runs the same either way)\n",
+        "                    screenshot reads; the game runs the same either way)\n"
+        "  --seed N          repeats the game's random draws from seed N (headless runs use a fixed\n"
+        "                    seed without it, a window run the system's entropy)\n",
         program);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -20,6 +21,8 @@ struct LaunchOptions {
     /// Headless: draw every frame (`--draw always`) instead of only the frames whose pixels are
     /// read (a screenshot). A window always draws every frame.
     bool drawAlways = false;
+    /// Seeds the game's random draws when set, so a run repeats them.
+    std::optional<std::uint64_t> seed;
 };
 
 /// The outcome of parsing: options, or the reason they were refused.

@@ -20,19 +20,22 @@ void ScriptRunner::RegisterPlatformCommands() {
         if (!timeline) {
             return CommandResult::Fail("time-passes needs a headless run (the clocks are real otherwise)");
         }
-        timeline->Advance(c.Number(0));
-        return CommandResult::Ok();
+        // The timeline logs why it refused; the command fails so the script stops there.
+        return timeline->Advance(c.Number(0))
+                   ? CommandResult::Ok()
+                   : CommandResult::Fail("time-passes: the clocks cannot move that far");
     });
-    RegisterCommand("device-clock-shift", {"SECONDS", {K::Number}},
-                    [](ScriptRunner& r, const ScriptCommand& c) {
-                        SimulatedTimeline* timeline = r.App().Timeline();
-                        if (!timeline) {
-                            return CommandResult::Fail(
-                                "device-clock-shift needs a headless run (the clocks are real otherwise)");
-                        }
-                        timeline->ShiftDevice(c.Number(0));
-                        return CommandResult::Ok();
-                    });
+    RegisterCommand(
+        "device-clock-shift", {"SECONDS", {K::Number}}, [](ScriptRunner& r, const ScriptCommand& c) {
+            SimulatedTimeline* timeline = r.App().Timeline();
+            if (!timeline) {
+                return CommandResult::Fail(
+                    "device-clock-shift needs a headless run (the clocks are real otherwise)");
+            }
+            return timeline->ShiftDevice(c.Number(0))
+                       ? CommandResult::Ok()
+                       : CommandResult::Fail("device-clock-shift: the device clock cannot move that far");
+        });
 }
 
 } // namespace engine

@@ -49,6 +49,21 @@ std::optional<StoredAnchor> ParseAnchor(const std::string& text, const std::stri
             return std::nullopt;
         }
     }
+    // Readings from 1970 to 2200 and an uptime under a century: anything else is a damaged or edited
+    // anchor, and adding the time passed to it could overflow the clock.
+    constexpr std::int64_t latestNs = 7'258'118'400'000'000'000;        // 2200-01-01
+    constexpr std::int64_t longestUptimeNs = 3'155'760'000'000'000'000; // 100 years
+    for (auto [field, most] :
+         {std::pair{"unbiasedNs", latestNs}, {"elapsedNs", longestUptimeNs}, {"deviceNs", latestNs}}) {
+        // A number above the signed range reads back negative here, so it is refused too.
+        const std::int64_t value = json[field].get<std::int64_t>();
+        if (value < 0 || value > most) {
+            Log::Warning(fmt::format(
+                "{}: field \"{}\" is {} out of range; the unbiased clock starts from the device clock", where,
+                field, json[field].dump()));
+            return std::nullopt;
+        }
+    }
     StoredAnchor anchor;
     if (json.contains("bootId") && json["bootId"].is_string()) {
         anchor.bootId = json["bootId"].get<std::string>();

@@ -111,11 +111,11 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return CheckKey(key, "lookup") && std::filesystem::is_regular_file(dir / std::string(key), error);
 }
 
-bool PreferenceStore::EnsureDirectory() const {
+bool PreferenceStore::EnsureDirectory(std::string& why) const {
     std::error_code error;
     bool created = std::filesystem::create_directories(dir, error);
     if (error) {
-        Log::Error(fmt::format("preferences: cannot create folder {} ({})", dir.string(), error.message()));
+        why = fmt::format("cannot create the folder {} ({})", dir.string(), error.message());
         return false;
     }
     if (created) {
@@ -138,8 +138,18 @@ void PreferenceStore::RemoveLeftoverTemporaries(std::string_view key) const {
     }
 }
 
+void PreferenceStore::WriteFailed(const std::string& logLine, std::string problem) {
+    if (!writeProblem) {
+        Log::Error(
+            fmt::format("preferences: {}; further saves that fail are not logged until one works", logLine));
+    }
+    writeProblem = std::move(problem);
+}
+
 bool PreferenceStore::WriteDurably(const std::string& key, std::string_view value) {
-    if (!EnsureDirectory()) {
+    std::string why;
+    if (!EnsureDirectory(why)) {
+        WriteFailed(why, "the data folder cannot be written (" + why.substr(why.rfind('(') + 1));
         return false;
     }
     // A crash between writing and renaming leaves a temporary file that is never read; it is
@@ -154,10 +164,12 @@ bool PreferenceStore::WriteDurably(const std::string& key, std::string_view valu
         }
     });
     if (!result) {
-        Log::Error(fmt::format("preferences: cannot save {} ({}: {})", target.string(), result.step,
-                               std::strerror(result.error)));
+        WriteFailed(
+            fmt::format("cannot save {} ({}: {})", target.string(), result.step, std::strerror(result.error)),
+            fmt::format("the data folder cannot be written ({})", std::strerror(result.error)));
         return false;
     }
+    writeProblem.reset();
     return true;
 }
 

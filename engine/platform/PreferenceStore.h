@@ -38,18 +38,26 @@ public:
 
     const std::filesystem::path& Directory() const { return dir; }
 
+    /// Why saves fail, while they do, in words for the player: set by a save that failed ("the data
+    /// folder cannot be written (Permission denied)"; the log line names the file), cleared by one
+    /// that worked. Only the first failure of such a run of
+    /// failures is logged, so a folder that cannot be written gives one line, not one per save.
+    const std::optional<std::string>& WriteProblem() const { return writeProblem; }
+
     /// Called with the flushed temporary file just before it is renamed over the key (crash tests).
     using BeforeRenameHook = std::function<void(const std::filesystem::path& tempFile)>;
     void SetBeforeRenameHook(BeforeRenameHook hook) { beforeRename = std::move(hook); }
 
 private:
     bool CheckKey(std::string_view key, std::string_view operation) const;
-    bool EnsureDirectory() const;
+    bool EnsureDirectory(std::string& why) const;
     void RemoveLeftoverTemporaries(std::string_view key) const;
     bool WriteDurably(const std::string& key, std::string_view value);
+    void WriteFailed(const std::string& logLine, std::string problem);
 
     std::filesystem::path dir; // <dataDir>/prefs
     BeforeRenameHook beforeRename;
+    std::optional<std::string> writeProblem;
 };
 
 } // namespace engine

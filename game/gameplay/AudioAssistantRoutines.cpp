@@ -1,6 +1,7 @@
 // The stepped parts of the audio object: the song's start, its fades, delayed plays and the menu
 // music's cross-fade.
 #include "engine/object/World.h"
+#include "game/core/GameRandom.h"
 #include "game/core/Yielders.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/PlayerRecord.h"
@@ -109,9 +110,9 @@ void AudioAssistant::PlayMusic(const std::string& trackName, float delay, float 
     if (named.empty()) {
         return;
     }
-    static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, named.size() - 1);
-    StartRoutine(CrossFade(named[pick(random)]->track, delay, delayStartFadeOut));
+    StartRoutine(CrossFade(named[pick(GameRandom::Engine(GameRandom::Stream::Music))]->track, delay,
+                           delayStartFadeOut));
 }
 
 engine::Routine AudioAssistant::CrossFade(std::shared_ptr<engine::AudioClip> clip, float delay,

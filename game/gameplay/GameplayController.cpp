@@ -23,6 +23,7 @@
 #include "game/gameplay/TimingSettings.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/SaveLimits.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -343,9 +344,9 @@ void GameplayController::EndSong() {
     }
     CharacterData& data = manager->Data->GetCharData(character);
     if (Context::selectedDiff == Difficult::NORMAL) {
-        ++data.Progress1;
+        data.Progress1 = SaturatingAdd(data.Progress1, 1);
     } else if (Context::selectedDiff == Difficult::HARD) {
-        ++data.Progress2;
+        data.Progress2 = SaturatingAdd(data.Progress2, 1);
     }
     Database::SaveData();
 }

@@ -3,6 +3,7 @@
 #include "game/progress/GameData.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -26,6 +27,11 @@ public:
     /// used (and stored again as "GameData") when there is one, else none; either way one log line
     /// tells what happened. A document that loads cleanly becomes the new last good copy.
     static std::optional<GameData> LoadData();
+
+    /// "Progress can't be saved: <why>" the first time it is asked for while the preference store
+    /// cannot write (a data folder without write permission, a full disk); none otherwise and ever
+    /// after in this run, so the player is told once per start and the game goes on.
+    static std::optional<std::string> TakeUnsavedNotice();
 };
 
 } // namespace game

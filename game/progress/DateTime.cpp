@@ -65,6 +65,13 @@ DateTime DateTime::FromTimePointLocal(system_clock::time_point when, int offsetS
                      offsetMinutes);
 }
 
+DateTime DateTime::InZone(int offsetSeconds) const {
+    int offset =
+        std::clamp(static_cast<int>(std::lround(offsetSeconds / 60.0)), -maxOffsetMinutes, maxOffsetMinutes);
+    return FromTicks(UtcTicks() + static_cast<std::int64_t>(offset) * 60 * ticksPerSecond, DateKind::Local,
+                     offset);
+}
+
 std::int64_t DateTime::UtcTicks() const {
     return ticks - static_cast<std::int64_t>(offsetMinutes) * 60 * ticksPerSecond;
 }

@@ -35,6 +35,10 @@ public:
     /// only about 1678 to 2262, so earlier or later values saturate: measure spans with operator-.
     std::chrono::system_clock::time_point ToTimePoint() const;
 
+    /// The same instant on the wall clock `offsetSeconds` east of UTC (rounded to minutes), as a local
+    /// value; an unspecified value is taken as UTC.
+    DateTime InZone(int offsetSeconds) const;
+
     /// Parses `yyyy-MM-ddTHH:mm:ss[.f{1,7}][Z|+hh:mm|-hh:mm]`; none when the text is not such a date.
     static std::optional<DateTime> Parse(std::string_view text);
     /// The same form: fractions only when there are any (trailing zeros dropped), then Z, the offset or

@@ -6,6 +6,7 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/progress/Database.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/progress/SaveLimits.h"
 
 #include <fmt/format.h>
 
@@ -156,7 +157,7 @@ void GameManager::ProgressQuest(Vexa_DailyQuest id, int value, bool isRelative) 
     if (entry->Status == QuestStatus::CLAIMED || entry->Status == QuestStatus::DONE) {
         return;
     }
-    entry->Progress = isRelative ? entry->Progress + value : value;
+    entry->Progress = isRelative ? SaturatingAdd(entry->Progress, value) : value;
     if (config == nullptr) {
         engine::Log::Error(
             fmt::format("quests: the catalogue has no quest {}; its progress is kept but it cannot "
@@ -188,7 +189,7 @@ void GameManager::ClaimQuestReward(Vexa_DailyQuest id) {
         return;
     }
     entry->Status = QuestStatus::CLAIMED;
-    Data->Gold += config->GoldReward;
+    Data->Gold = SaturatingAdd(Data->Gold, config->GoldReward);
     Singleton<EventGlobalManager>::Instance()->OnUpdateGold.Dispatch();
     ProgressHooks& hooks = ProgressHooks::Current();
     hooks.showReward(ProgressHooks::RewardGold, config->GoldReward);

@@ -1,11 +1,16 @@
 #include "game/progress/SaveDocumentReader.h"
 
+#include "game/progress/FloatText.h"
+#include "game/progress/SaveLimits.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 
 namespace game {
@@ -229,7 +234,170 @@ GameData ReadRecord(const Json& doc) {
     return d;
 }
 
+// ---- Ranges -------------------------------------------------------------------------------
+//
+// A value can have the right type and still be one the game never writes. Each member's rule is
+// written down here, once; `Mend` holds the value to its range and keeps the rest of the record
+// (the original document is kept aside); `Damaged` treats the document as a damaged one (kept
+// aside, the last good copy used; with none, the record held to its ranges).
+//
+// | Member                                   | Range                        | Outside it                   |
+// |------------------------------------------|------------------------------|------------------------------|
+// | Gold                                     | ≥ 0                          | Damaged: a negative balance  |
+// |                                          |                              | is a wrapped or edited one;  |
+// |                                          |                              | the last good copy holds the |
+// |                                          |                              | real one (without it: 0)     |
+// | ListScore* (six lists), each entry       | ≥ 0                          | Mend to 0 (no best yet)      |
+// | ListPerfect* (six lists), each entry     | 0 .. 6                       | Mend to the nearer bound     |
+// | CurrentGun                               | Default or in UnlockedGuns   | Mend to Default              |
+// | GunAds, each value                       | ≥ 0                          | Mend to 0                    |
+// | CurrentBF, CurrentGF                     | a skin of that character     | Mend to BF_Default /         |
+// |                                          | (BF_… / GF_…), owned         | GF_Default: another's skin   |
+// |                                          |                              | is drawn at the wrong size   |
+// | LifeCount                                | 3 .. 9999 (starts at 3, only | Mend to the nearer bound: no |
+// |                                          | grows, by one at a time)     | match starts without hearts, |
+// |                                          |                              | no life is priced below 2000 |
+// | DailyRewardCount                         | ≥ 0                          | Mend to 0: the week row      |
+// |                                          |                              | starts at day 1 again        |
+// | TimeLuckyWheel, TimeClaimDailyReward     | not later than now (when     | Mend to now: a time the game |
+// |                                          | known)                       | never wrote would lock the   |
+// |                                          |                              | free spin until that date    |
+// | Music, Sound                             | 0 .. 1                       | Mend to the nearer bound     |
+// | PlayCount                                | ≥ 0                          | Mend to 0                    |
+// | QuestDatas[i].Progress                   | ≥ 0                          | Mend to 0                    |
+// | CharDatas.<name>.Progress1, Progress2    | ≥ 0                          | Mend to 0                    |
+// | CharDatas.<name>.CurrentSelect           | 0 .. 2, and an outfit whose  | Mend to 0 (the basic look)   |
+// |                                          | progress reached 5           |                              |
+// | LastDayLogin                             | -1, or 1 .. 366              | Mend to -1: today's quests   |
+// |                                          |                              | start again                  |
+//
+// Members not in the table (flags, enumerations checked on reading, the values that are stored
+// but never read) have no range beyond their type.
+
+enum class OutOfRange { Mend, Damaged };
+
+struct RangeCheck : SaveRangeCheck {
+    // Holds `value` to [low, high]; says what happened under `path`.
+    template <class T> void Hold(const std::string& path, T& value, T low, T high, OutOfRange rule) {
+        if (value >= low && value <= high) {
+            return;
+        }
+        const T to = value < low ? low : high;
+        const std::string bound =
+            value < low ? fmt::format("below {}", Text(low)) : fmt::format("above {}", Text(high));
+        if (rule == OutOfRange::Damaged) {
+            damaged.push_back(fmt::format("{}: {} is {}", path, Text(value), bound));
+        } else {
+            mended.push_back(fmt::format("{}: {} is {}, mended to {}", path, Text(value), bound, Text(to)));
+        }
+        value = to;
+    }
+    void AtLeast(const std::string& path, int& value, int low, OutOfRange rule = OutOfRange::Mend) {
+        Hold(path, value, low, std::numeric_limits<int>::max(), rule);
+    }
+    void Each(const std::string& path, std::vector<int>& list, int low, int high) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Hold(fmt::format("{}[{}]", path, i), list[i], low, high, OutOfRange::Mend);
+        }
+    }
+    void NotLater(const std::string& path, DateTime& value, const std::optional<DateTime>& now) {
+        if (now && value - *now > DateTime::Ticks(0)) {
+            mended.push_back(fmt::format("{}: {} is later than now, mended to {}", path, value.ToIsoString(),
+                                         now->ToIsoString()));
+            value = *now;
+        }
+    }
+
+    static std::string Text(int value) { return std::to_string(value); }
+    static std::string Text(float value) { return FormatFloat(value); }
+};
+
+void CheckRanges(GameData& d, const std::optional<DateTime>& now, RangeCheck& check) {
+    constexpr int intMax = std::numeric_limits<int>::max();
+    check.AtLeast("Gold", d.Gold, 0, OutOfRange::Damaged);
+    for (auto [name, list] : {std::pair{"ListScoreStoryEasy", &d.ListScoreStoryEasy},
+                              {"ListScoreStoryNormal", &d.ListScoreStoryNormal},
+                              {"ListScoreStoryHard", &d.ListScoreStoryHard},
+                              {"ListScoreFreeEasy", &d.ListScoreFreeEasy},
+                              {"ListScoreFreeNormal", &d.ListScoreFreeNormal},
+                              {"ListScoreFreeHard", &d.ListScoreFreeHard}}) {
+        check.Each(name, *list, 0, intMax);
+    }
+    for (auto [name, list] : {std::pair{"ListPerfectStoryEasy", &d.ListPerfectStoryEasy},
+                              {"ListPerfectStoryNormal", &d.ListPerfectStoryNormal},
+                              {"ListPerfectStoryHard", &d.ListPerfectStoryHard},
+                              {"ListPerfectFreeEasy", &d.ListPerfectFreeEasy},
+                              {"ListPerfectFreeNormal", &d.ListPerfectFreeNormal},
+                              {"ListPerfectFreeHard", &d.ListPerfectFreeHard}}) {
+        check.Each(name, *list, 0, SaveLimits::MaxPerfectRank);
+    }
+    if (d.CurrentGun != Vexa_Gun::Default &&
+        std::find(d.UnlockedGuns.begin(), d.UnlockedGuns.end(), d.CurrentGun) == d.UnlockedGuns.end()) {
+        check.mended.push_back(
+            fmt::format("CurrentGun: {} is not owned, mended to Default", ToString(d.CurrentGun)));
+        d.CurrentGun = Vexa_Gun::Default;
+    }
+    for (auto& [gun, watched] : d.GunAds) {
+        check.AtLeast(fmt::format("GunAds.{}", ToString(gun)), watched, 0);
+    }
+    for (auto [member, worn, prefix, basic] :
+         {std::tuple{"CurrentBF", &d.CurrentBF, "BF_", Vexa_Skin::BF_Default},
+          {"CurrentGF", &d.CurrentGF, "GF_", Vexa_Skin::GF_Default}}) {
+        const bool owned = *worn == basic || std::find(d.UnlockedSkins.begin(), d.UnlockedSkins.end(),
+                                                       *worn) != d.UnlockedSkins.end();
+        const bool theirs = ToString(*worn).starts_with(prefix);
+        if (!owned || !theirs) {
+            check.mended.push_back(fmt::format("{}: {} is {}, mended to {}", member, ToString(*worn),
+                                               theirs ? "not owned" : "another character's skin",
+                                               ToString(basic)));
+            *worn = basic;
+        }
+    }
+    check.Hold("LifeCount", d.LifeCount, SaveLimits::StartLifeCount, SaveLimits::MaxLifeCount,
+               OutOfRange::Mend);
+    check.AtLeast("DailyRewardCount", d.DailyRewardCount, 0);
+    check.NotLater("TimeLuckyWheel", d.TimeLuckyWheel, now);
+    check.NotLater("TimeClaimDailyReward", d.TimeClaimDailyReward, now);
+    check.Hold("Music", d.Music, 0.0f, 1.0f, OutOfRange::Mend);
+    check.Hold("Sound", d.Sound, 0.0f, 1.0f, OutOfRange::Mend);
+    check.AtLeast("PlayCount", d.PlayCount, 0);
+    for (std::size_t i = 0; i < d.QuestDatas.size(); ++i) {
+        check.AtLeast(fmt::format("QuestDatas[{}].Progress", i), d.QuestDatas[i].Progress, 0);
+    }
+    for (auto& [character, data] : d.CharDatas) {
+        const std::string path = fmt::format("CharDatas.{}.", ToString(character));
+        check.AtLeast(path + "Progress1", data.Progress1, 0);
+        check.AtLeast(path + "Progress2", data.Progress2, 0);
+        check.Hold(path + "CurrentSelect", data.CurrentSelect, 0, SaveLimits::MaxCharSelect,
+                   OutOfRange::Mend);
+        const int progress = data.CurrentSelect == 1   ? data.Progress1
+                             : data.CurrentSelect == 2 ? data.Progress2
+                                                       : 0;
+        if (data.CurrentSelect != 0 && progress < CharacterData::ProgressToUnlock) {
+            check.mended.push_back(
+                fmt::format("{}CurrentSelect: outfit {} is not unlocked ({} of {}), mended to 0", path,
+                            data.CurrentSelect, progress, CharacterData::ProgressToUnlock));
+            data.CurrentSelect = 0;
+        }
+    }
+    if (d.LastDayLogin != SaveLimits::NoDayYet) {
+        int day = d.LastDayLogin;
+        check.Hold("LastDayLogin", day, 1, SaveLimits::MaxDayOfYear, OutOfRange::Mend);
+        if (day != d.LastDayLogin) {
+            check.mended.back() =
+                fmt::format("LastDayLogin: {} is no day of the year, mended to -1", d.LastDayLogin);
+            d.LastDayLogin = SaveLimits::NoDayYet;
+        }
+    }
+}
+
 } // namespace
+
+SaveRangeCheck HoldToRanges(GameData& record, std::optional<DateTime> now) {
+    RangeCheck check;
+    CheckRanges(record, now, check);
+    return check;
+}
 
 SaveDocumentRead ReadSaveDocument(std::string_view text) {
     Json doc;

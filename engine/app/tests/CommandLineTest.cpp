@@ -34,6 +34,11 @@ TEST(CommandLine, RefusesUnknownFlagsAndMissingOrBadValues) {
         {{"--network"}, "--network needs a value"},
         {{"--draw", "sometimes"}, "--draw takes always or on-demand"},
         {{"--draw"}, "--draw needs a value"},
+        {{"--seed", "7"}, nullptr},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-1"}, "--seed takes a whole number"},
+        {{"--seed", "12x"}, "--seed takes a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed takes a whole number"},
     };
     for (const Case& c : cases) {
         const CommandLineResult result = Parse(c.args);
@@ -63,6 +68,12 @@ TEST(CommandLine, FillsEveryOption) {
     EXPECT_FALSE(Parse({}).options->drawAlways);
     EXPECT_EQ(Parse({"--network", "off"}).options->network, false);
     EXPECT_FALSE(Parse({}).options->network.has_value());
+}
+
+TEST(CommandLine, SeedKeepsItsWholeRange) {
+    EXPECT_FALSE(Parse({}).options->seed.has_value());
+    EXPECT_EQ(Parse({"--seed", "0"}).options->seed, 0u);
+    EXPECT_EQ(Parse({"--seed", "18446744073709551615"}).options->seed, 18446744073709551615u);
 }
 
 TEST(CommandLine, DefaultAssetsAreTheNearestAssetsFolderAboveTheExecutable) {

@@ -123,6 +123,25 @@ TEST_F(ScriptRun, TimePassesMovesTheClocksWithoutFrames) {
     EXPECT_EQ(ReadDump("t.json")["time"], 1.0); // game time only counts frames
 }
 
+TEST_F(ScriptRun, ClockMovesTheTimelineRefusesFailTheScriptAtTheirLine) {
+    SimulatedTimeline timeline(SystemTime{std::chrono::seconds(1'700'000'000)});
+    app->SetTimeline(&timeline);
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"time-passes 1e300\nframes 1\n", "script.txt:1: time-passes: the clocks cannot move that far"},
+        {"device-clock-shift -1e300\nframes 1\n",
+         "script.txt:1: device-clock-shift: the device clock cannot move that far"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunText(c.script);
+        EXPECT_EQ(result.exitCode, 1) << c.script;
+        EXPECT_EQ(result.error, c.error);
+    }
+    EXPECT_EQ(timeline.UnbiasedNow(), SystemTime{std::chrono::seconds(1'700'000'000)}) << "no later line ran";
+}
+
 TEST_F(ScriptRun, ClocksNeedATimeline) {
     const auto result = RunText("time-passes 5\n");
     EXPECT_EQ(result.exitCode, 1);

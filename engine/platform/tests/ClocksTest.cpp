@@ -127,7 +127,13 @@ TEST_F(UnbiasedClockTest, DamagedAnchorIsReportedAndTheDeviceClockUsed) {
     const char* anchors[] = {"not json", "[1, 2]",
                              R"({"bootId": "boot-1", "unbiasedNs": "soon", "elapsedNs": 1,
                              "deviceNs": 1})",
-                             R"({"bootId": 7, "unbiasedNs": 1, "deviceNs": 1})"};
+                             R"({"bootId": 7, "unbiasedNs": 1, "deviceNs": 1})",
+                             // Right types, absurd values: adding the time passed would overflow.
+                             R"({"bootId": "boot-1", "unbiasedNs": 9223372036854775807, "elapsedNs": 1,
+                             "deviceNs": 1})",
+                             R"({"bootId": "boot-1", "unbiasedNs": 1, "elapsedNs": -5, "deviceNs": 1})",
+                             R"({"bootId": "boot-2", "unbiasedNs": 18446744073709551615, "elapsedNs": 1,
+                             "deviceNs": 1})"};
     for (const char* anchor : anchors) {
         SCOPED_TRACE(anchor);
         store.SetString(PersistentUnbiasedClock::anchorKey, anchor);

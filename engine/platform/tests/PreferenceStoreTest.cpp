@@ -205,6 +205,28 @@ TEST_F(PreferenceStoreTest, UnwritableFolderIsReportedNotFatal) {
     EXPECT_EQ(blocked.GetString("GameData"), std::nullopt);
 }
 
+TEST_F(PreferenceStoreTest, ARunOfFailedSavesIsLoggedOnceAndNamedUntilASaveWorks) {
+    const auto data = root.Path() / "file";
+    WriteFile(data, "a file where the data folder should be");
+    PreferenceStore blocked(data);
+    LogCapture log;
+    for (const char* key : {"GameData", "GameData", "LocalNotifications", "HeadlessClock", "GameData"}) {
+        EXPECT_FALSE(blocked.SetString(key, "x"));
+    }
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line for five failed saves";
+    ASSERT_TRUE(blocked.WriteProblem());
+    EXPECT_EQ(*blocked.WriteProblem(), "the data folder cannot be written (Not a directory)");
+    EXPECT_TRUE(log.Contains((data / "prefs").string())) << "the log line names the folder";
+
+    std::filesystem::remove(data);
+    EXPECT_TRUE(blocked.SetString("GameData", "x"));
+    EXPECT_FALSE(blocked.WriteProblem()) << "a save that works clears the problem";
+    std::filesystem::remove_all(data);
+    WriteFile(data, "blocked again");
+    EXPECT_FALSE(blocked.SetString("GameData", "y"));
+    EXPECT_EQ(log.Lines().size(), 2u) << "a new run of failures is logged again";
+}
+
 TEST_F(PreferenceStoreTest, ReadErrorIsLogged) {
     std::filesystem::create_directories(Prefs() / "GameData"); // a folder where the file should be
     LogCapture log;

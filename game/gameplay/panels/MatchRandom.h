@@ -1,14 +1,15 @@
 #pragma once
 
+#include "game/core/GameRandom.h"
+
 #include <random>
 
 namespace game {
 
-/// The random source of the match panels (random stage characters, the endless next song):
-/// one engine per process with a fixed seed, so a headless run repeats itself exactly.
+/// The random source of the match panels (random stage characters, the endless next song): its
+/// stream of GameRandom (entropy in a normal run, repeatable in a headless one).
 inline std::mt19937& MatchRandom() {
-    static std::mt19937 engine(0x1a9ef17e);
-    return engine;
+    return GameRandom::Engine(GameRandom::Stream::Match);
 }
 
 /// A whole number in [lo, hi) from MatchRandom(); `lo` when the range is empty.

@@ -2,6 +2,7 @@
 
 #include "game/content/ConfigManager.h"
 #include "game/progress/GameData.h"
+#include "game/progress/SaveLimits.h"
 
 #include <cmath>
 
@@ -96,10 +97,10 @@ int WinRules::GoldEarned(const ConfigManager& config, MODE_PLAY mode, Difficult 
         gold = RewardOf(config.GetSong(song), diff);
     } else if (const WeekConfig* w = config.GetWeek(week)) {
         for (Vexa_Song id : w->ListSongs) {
-            gold += RewardOf(config.GetSong(id), diff);
+            gold = SaturatingAdd(gold, RewardOf(config.GetSong(id), diff));
         }
     }
-    return gold + gunGoldAdd;
+    return SaturatingAdd(gold, gunGoldAdd);
 }
 
 WinRules::NextPlay WinRules::NextSong(const ConfigManager& config, const GameData& data, Vexa_Song song) {

@@ -16,6 +16,7 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/songs/MySongs.h"
+#include "game/progress/SaveLimits.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/Utils.h"
 
@@ -137,7 +138,7 @@ void WinScreen::OnAppear(int score, float perfect) {
                                 Context::selectedDiff);
     }
     if (data) {
-        ++data->PlayCount;
+        data->PlayCount = SaturatingAdd(data->PlayCount, 1);
         // The rating popup is a later part of the game: until it exists the first win is not
         // marked as shown, so the popup still comes once it does.
         if (!data->IsShowRate && data->PlayCount > 0 && routes.showRate) {
@@ -195,10 +196,10 @@ void WinScreen::CollectGold(int amount) {
         Utils::ChangeText(*t, amount, 0, 1, 0);
     }
     if (engine::Text* t = txtGoldTotal.Get()) {
-        Utils::ChangeText(*t, before, before + amount, 1, 0);
+        Utils::ChangeText(*t, before, SaturatingAdd(before, amount), 1, 0);
     }
     if (data) {
-        data->Gold += amount;
+        data->Gold = SaturatingAdd(data->Gold, amount);
         Database::SaveData();
         if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
             hub->OnUpdateGold.Dispatch();
@@ -228,7 +229,7 @@ void WinScreen::ButtonAds() {
     StopRoutine(cor);
     isAddGold = true;
     SetPartActive(btnAds.Get(), false);
-    gold *= 3;
+    gold = SaturatingAdd(SaturatingAdd(gold, gold), gold);
     CollectGold(gold);
     if (Context::modePlay == MODE_PLAY::FREE_PLAY) {
         for (engine::Button* b : {btnAds.Get(), btnClose.Get()}) {

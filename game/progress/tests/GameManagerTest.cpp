@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace game;
 using namespace game::testing;
 
@@ -250,6 +252,22 @@ TEST_F(GameManagerTest, ClaimingPaysOnce) {
     Data().QuestDatas.clear();
     run.manager->ClaimQuestReward(Vexa_DailyQuest::SpinWheel);
     EXPECT_EQ(Data().Gold, 540) << "no entry, no reward";
+}
+
+TEST_F(GameManagerTest, QuestRewardsAndProgressStopAtTheLimits) {
+    run.Start(TestCatalogue(3));
+    Data().Gold = std::numeric_limits<int>::max() - 100;
+    Data().GetQuestData(Vexa_DailyQuest::SpinWheel)->Status = QuestStatus::DONE;
+    run.manager->ClaimQuestReward(Vexa_DailyQuest::SpinWheel);
+    EXPECT_EQ(Data().Gold, std::numeric_limits<int>::max()) << "500 more would wrap";
+    EXPECT_EQ(Stored().Gold, std::numeric_limits<int>::max());
+
+    QuestData* online = Data().GetQuestData(Vexa_DailyQuest::Online);
+    online->Progress = std::numeric_limits<int>::max();
+    online->Status = QuestStatus::DOING;
+    run.manager->ProgressQuest(Vexa_DailyQuest::Online, 1, true);
+    EXPECT_EQ(online->Progress, std::numeric_limits<int>::max());
+    EXPECT_EQ(online->Status, QuestStatus::DONE);
 }
 
 TEST_F(GameManagerTest, ComebackReminderFollowsTheNotificationSettings) {

@@ -247,7 +247,13 @@ void FreePlayScreen::OnClickBuy(int lvl, FreePlayItem& cell) {
     if (!data || !cell.songConfig || lvl < 0 || lvl >= static_cast<int>(data->ListUnlockSong.size())) {
         return;
     }
-    data->Gold -= cell.songConfig->Price;
+    // The button is only interactable when the gold suffices; a press that slips past that (a
+    // price change in between) buys nothing rather than leaving a negative balance.
+    const int price = cell.songConfig->Price;
+    if (price < 0 || data->Gold < price) {
+        return;
+    }
+    data->Gold -= price;
     data->ListUnlockSong[static_cast<std::size_t>(lvl)] = true;
     if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnUpdateGold.Dispatch();

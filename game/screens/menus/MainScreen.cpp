@@ -3,7 +3,9 @@
 #include "game/content/ConfigManager.h"
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/LocalCalendar.h"
 #include "game/screens/dating/DateScreen.h"
 #include "game/screens/menus/MenuActions.h"
 #include "game/screens/menus/MenuParts.h"
@@ -15,6 +17,7 @@
 #include "game/screens/meta/wheel/PopupLuckyWheel.h"
 #include "game/screens/shop/ShopScreen.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PopupWarning.h"
 #include "game/ui/Utils.h"
 
 #include "engine/input/Input.h"
@@ -29,6 +32,9 @@
 
 namespace game {
 namespace {
+
+// Long enough to read the reason.
+constexpr float UnsavedNoticeSeconds = 5.0f;
 
 const GameData* Record() {
     return MenuActions::Record();
@@ -86,6 +92,9 @@ void MainScreen::Init() {
     UpdateLife();
     UpdateNotification();
     ShowGirlfriend();
+    if (std::optional<std::string> notice = Database::TakeUnsavedNotice()) {
+        PopupWarning::Show(*notice, UnsavedNoticeSeconds);
+    }
 }
 
 void MainScreen::ShowGirlfriend() {
@@ -107,8 +116,8 @@ bool MainScreen::ShowsLucky(const GameData& data, const DateTime& now) {
 }
 
 bool MainScreen::ShowsLogin(const GameData& data, const DateTime& now) {
-    // Only the day within the year counts, not the year.
-    return now.DayOfYear() != data.TimeClaimDailyReward.DayOfYear();
+    // The same rule as the popup's: the player's local day of the year, not the year.
+    return IsOtherLocalDay(now, data.TimeClaimDailyReward);
 }
 
 bool MainScreen::ShowsQuest(const GameData& data) {

@@ -2,6 +2,7 @@
 
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
+#include "game/core/GameRandom.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/GameManager.h"
 #include "game/screens/menus/FreePlayScreen.h"
@@ -122,7 +123,7 @@ void PlayModeScreen::OnCompleteAds(int result) {
 }
 
 void PlayModeScreen::StartEndless() {
-    static std::mt19937 random{std::random_device{}()};
+    std::mt19937& random = GameRandom::Engine(GameRandom::Stream::Menu);
     Context::modePlay = MODE_PLAY::ENDLESS_MODE;
     Context::selectedSong = DrawEndlessSong(random);
     Context::selectedDiff = Difficult::NORMAL;

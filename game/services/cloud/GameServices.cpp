@@ -126,6 +126,11 @@ engine::Routine GameServices::WaitForCloud() {
 }
 
 void GameServices::Fetch() {
+    if (!remote->HasAddress()) {
+        // Not a failure of the service: there is none to ask. One line, and no fetch.
+        engine::Log::Info(std::string(NoAddressLine));
+        return;
+    }
     remote->FetchAsync(std::chrono::seconds(0), [this](FetchOutcome outcome) { OnFetched(outcome); });
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace game {
@@ -26,6 +27,10 @@ public:
     static constexpr const char* TypeName = "GameServices";
     /// Frame rate asked of the engine at start.
     static constexpr int FrameRate = 60;
+    /// The one line a start logs when no remote configuration address is set (nothing is fetched).
+    static constexpr std::string_view NoAddressLine =
+        "[RemoteConfig] no remote configuration address is set: nothing is fetched, the settings keep "
+        "their values";
 
     ~GameServices() override;
 

@@ -70,6 +70,8 @@ public:
     /// The active value of `key`, else its default, else null (Static).
     RemoteValue GetValue(std::string_view key) const;
 
+    /// False when no address is set: a fetch could only fail, so callers need not start one.
+    bool HasAddress() const { return !url.empty(); }
     LastFetchStatus LastStatus() const { return lastStatus; }
     FetchFailureReason LastFailureReason() const { return failureReason; }
     /// Until when the service refuses fetches (valid after a throttled failure).

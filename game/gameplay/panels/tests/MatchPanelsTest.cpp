@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace game {
 namespace {
@@ -331,6 +332,26 @@ TEST_F(MatchPanels, AWinIsSavedAtOnceAndTheGoldTriplesOnRequest) {
     Screen().OnWin();
     EXPECT_EQ(record->ListScoreFreeNormal[1], 4500);
     EXPECT_EQ(record->ListPerfectFreeNormal[1], 6);
+}
+
+TEST_F(MatchPanels, AWinsGoldAndCountStopAtTheirLimits) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    record->Gold = Max - 10;
+    record->PlayCount = Max;
+    record->IsShowRate = true;
+    PlayScreen::Show(true);
+    Screen().SetMaxScore(10);
+    Screen().OnAddScore(500);
+    Screen().OnWin();
+    WinScreen* win = Panel<WinScreen>(UI_PANEL::WinScreen);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(record->PlayCount, Max);
+    win->ButtonAds();
+    EXPECT_EQ(record->Gold, Max) << "the tripled gold fills the purse, it does not wrap";
+    const auto saved = engine::Platform::Get().Prefs().GetString("GameData");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_NE(saved->find("\"Gold\":2147483647,"), std::string::npos) << *saved;
+    EXPECT_NE(saved->find("\"PlayCount\":2147483647,"), std::string::npos) << *saved;
 }
 
 TEST_F(MatchPanels, ACountdownImageClosesAfterItsTime) {

@@ -4,7 +4,9 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/LocalCalendar.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/progress/SaveLimits.h"
 #include "game/screens/meta/dailyreward/DailyRewardItem.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/ui/GUIManager.h"
@@ -134,7 +136,7 @@ void PopupDailyReward::UnregisterEvent() {
 }
 
 bool PopupDailyReward::IsNewDay(const DateTime& now, const DateTime& lastClaim) {
-    return now.DayOfYear() != lastClaim.DayOfYear();
+    return IsOtherLocalDay(now, lastClaim);
 }
 
 void PopupDailyReward::Init() {
@@ -161,7 +163,8 @@ void PopupDailyReward::Init() {
         const bool claimed = i < p;
         const bool active = canClaim && i == p;
         if (laterWeek) {
-            tile->Init(first + i, GOLD_PER_DAY * (i + 1), DailyRewardItem::GoldIcon, !claimed, active);
+            tile->Init(SaturatingAdd(first, i), GOLD_PER_DAY * (i + 1), DailyRewardItem::GoldIcon, !claimed,
+                       active);
         } else {
             tile->Init(i + 1, lsReward[static_cast<std::size_t>(i)],
                        i == 1 ? DailyRewardItem::LifeIcon : DailyRewardItem::GoldIcon, !claimed, active);
@@ -186,22 +189,22 @@ void PopupDailyReward::OnClickClaim() {
     }
     const int n = data->DailyRewardCount;
     const int p = n % 7;
-    data->DailyRewardCount = n + 1;
+    data->DailyRewardCount = SaturatingAdd(n, 1);
     data->TimeClaimDailyReward = UnbiasedNow();
     if (n >= 7) {
         const int gold = GOLD_PER_DAY * (p + 1);
-        data->Gold += gold;
+        data->Gold = SaturatingAdd(data->Gold, gold);
         GoldChanged();
         Announce(ProgressHooks::RewardGold, gold, false);
     } else if (p == 1) {
-        data->LifeCount += 1;
+        data->LifeCount = AddLives(data->LifeCount, 1);
         LifeChanged();
         Announce(ProgressHooks::RewardLife, 1, false);
     } else {
         const int gold = lsReward[static_cast<std::size_t>(p)];
-        data->Gold += gold;
+        data->Gold = SaturatingAdd(data->Gold, gold);
         if (p == 6) {
-            data->LifeCount += 1;
+            data->LifeCount = AddLives(data->LifeCount, 1);
             LifeChanged();
         }
         GoldChanged();

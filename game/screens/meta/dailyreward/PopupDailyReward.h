@@ -62,7 +62,8 @@ public:
     void RegisterEvent() override;
     void UnregisterEvent() override;
 
-    /// True when `now` lies on another day of the year than `lastClaim` (the year is not compared).
+    /// True when the instants `now` and `lastClaim` lie on different days of the year of the
+    /// player's calendar, in the device's time zone (the year is not compared).
     static bool IsNewDay(const DateTime& now, const DateTime& lastClaim);
 
     void OnCloned(const engine::CloneMap& map) override;

@@ -4,6 +4,7 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/SaveLimits.h"
 #include "game/screens/meta/wheel/PopupLuckyWheel.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/ui/GUIManager.h"
@@ -12,6 +13,7 @@
 
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -62,10 +64,19 @@ void PopupBuyLife::Init() {
     }
 }
 
+int PopupBuyLife::PriceOfNextLife(int lifeCount) {
+    const int owned = std::clamp(lifeCount, SaveLimits::StartLifeCount, SaveLimits::MaxLifeCount);
+    return 3000 * owned - 7000; // at most 29 990 000: far inside an int
+}
+
 void PopupBuyLife::ButtonBuy() {
     AudioAssistant::Shot(TYPE_SOUND::TOUCH);
     GameData* data = Record();
     if (!data) {
+        return;
+    }
+    if (data->LifeCount >= SaveLimits::MaxLifeCount) {
+        PopupWarning::Show(AllLives, 2);
         return;
     }
     if (data->Gold < gold) {
@@ -73,7 +84,7 @@ void PopupBuyLife::ButtonBuy() {
         return;
     }
     data->Gold -= gold;
-    data->LifeCount += 1;
+    data->LifeCount = AddLives(data->LifeCount, 1);
     Database::SaveData();
     Init();
     PopupLuckyWheelReward::Show(PopupLuckyWheelReward::RewardLife, 1, false);

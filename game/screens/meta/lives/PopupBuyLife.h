@@ -15,6 +15,8 @@ namespace game {
 class PopupBuyLife : public engine::Cloneable<PopupBuyLife, UIPanel> {
 public:
     static constexpr const char* NotEnoughGold = "Not enough Gold!";
+    /// Said instead of selling once the player holds the most lives the game grants.
+    static constexpr const char* AllLives = "You have all the lives you can hold!";
 
     /// The current price of one life (gold).
     int gold = 0;
@@ -30,10 +32,12 @@ public:
     void OnAppear(float dismissTimer = 0) override;
     /// Computes the price from the lives owned and shows it.
     void Init();
-    /// Price of the next life when `lifeCount` are owned: 3000 × lifeCount − 7000 gold.
-    static int PriceOfNextLife(int lifeCount) { return 3000 * lifeCount - 7000; }
+    /// Price of the next life when `lifeCount` are owned: 3000 × lifeCount − 7000 gold. Counts
+    /// below the starting 3 are priced as 3, so a life never costs less than 2000 (never pays).
+    static int PriceOfNextLife(int lifeCount);
 
-    /// Buys one life when the gold suffices; otherwise "Not enough Gold!" and nothing changes.
+    /// Buys one life when the gold suffices; otherwise "Not enough Gold!" and nothing changes (nor
+    /// at the most lives the game grants: AllLives).
     void ButtonBuy();
     /// Closes this popup and opens the lucky wheel, which brings this popup back when it closes.
     void ButtonGetMore();

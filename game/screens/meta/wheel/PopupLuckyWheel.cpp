@@ -7,6 +7,7 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/progress/SaveLimits.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/WheelRoutes.h"
 #include "game/ui/GUIManager.h"
@@ -172,9 +173,9 @@ void PopupLuckyWheel::CompleteRotate(int r) {
     EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance();
     if (GameData* data = Record()) {
         if (!WheelSlots::PaysLife(r)) {
-            data->Gold += reward[slot];
+            data->Gold = SaturatingAdd(data->Gold, reward[slot]);
         } else {
-            data->LifeCount += 1;
+            data->LifeCount = AddLives(data->LifeCount, 1);
             if (hub) {
                 hub->OnUpdateLife.Dispatch();
             }

@@ -1,5 +1,7 @@
 #include "game/screens/meta/wheel/WheelSlots.h"
 
+#include "game/core/GameRandom.h"
+
 #include <algorithm>
 
 namespace game {
@@ -22,8 +24,7 @@ float WheelSlots::EndAngle(int slot, int turns) {
 }
 
 std::mt19937& WheelRandom() {
-    static std::mt19937 engine(0x5e1f0a11);
-    return engine;
+    return GameRandom::Engine(GameRandom::Stream::Wheel);
 }
 
 int WheelRandomRange(int lo, int hi) {

@@ -28,7 +28,7 @@ struct WheelSlots {
     static constexpr bool PaysLife(int slot) { return slot == 0; }
 };
 
-/// The wheel's random source: one engine per process with a fixed seed, so a headless run repeats.
+/// The wheel's random source: its stream of GameRandom (entropy in a normal run, repeatable headless).
 std::mt19937& WheelRandom();
 /// A whole number from `lo` to `hi` inclusive drawn from WheelRandom(); `lo` when hi <= lo.
 int WheelRandomRange(int lo, int hi);

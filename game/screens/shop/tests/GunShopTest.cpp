@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 
 namespace game {
@@ -39,6 +40,18 @@ protected:
         EXPECT_GE(checked, 2) << "at least two owned guns in view, or the check shows nothing";
     }
 };
+
+TEST_F(GunShop, AFullPurseBuysAndAnEmptyOneCannot) {
+    Record().Gold = std::numeric_limits<int>::max();
+    OpenGuns();
+    Gun(1).OnClickBuy();
+    EXPECT_EQ(Record().Gold, std::numeric_limits<int>::max() - 2400);
+    EXPECT_TRUE(Owns(Vexa_Gun::Popper));
+    Record().Gold = 0;
+    Gun(2).OnClickBuy();
+    EXPECT_EQ(Record().Gold, 0) << "a purchase never leaves a negative balance";
+    EXPECT_FALSE(Owns(Vexa_Gun(2)));
+}
 
 TEST_F(GunShop, AFreshSaveOwnsTheDefaultGunInUseWithoutBuyControls) {
     GunShopScreen& shop = OpenGuns();

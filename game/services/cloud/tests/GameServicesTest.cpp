@@ -126,6 +126,7 @@ struct FailureCase {
     const char* name;
     std::function<std::string(std::unique_ptr<ConfigServer>&)> address;
     const char* statusLine;
+    const char* why; // the one line that says why, in part
 };
 
 class GameServicesFetchFailure : public GameServicesTest,
@@ -139,6 +140,13 @@ TEST_P(GameServicesFetchFailure, KeepsTheValuesFromCreation) {
     ASSERT_TRUE(run.finished) << "no line: " << GetParam().statusLine;
     EXPECT_TRUE(run.log.Contains("Fetch encountered an error."));
     EXPECT_FALSE(run.log.Contains("Fetch completed successfully!"));
+    int whyLines = 0;
+    for (const auto& line : run.log.Lines()) {
+        whyLines += line.text.starts_with("[RemoteConfig] fetch failed: ") ? 1 : 0;
+    }
+    EXPECT_EQ(whyLines, 1);
+    EXPECT_TRUE(run.log.Contains(std::string("[RemoteConfig] fetch failed: ") + GetParam().why))
+        << GetParam().why;
     EXPECT_EQ(AppOpenAdSettings::WaterfallTierCount, 3) << "never read";
     EXPECT_FALSE(engine::Platform::Get().Prefs().HasKey(RemoteConfig::PrefsKey));
     EXPECT_TRUE(run.services->CloudInited()) << "analytics still works";
@@ -147,31 +155,51 @@ TEST_P(GameServicesFetchFailure, KeepsTheValuesFromCreation) {
 INSTANTIATE_TEST_SUITE_P(
     Fetches, GameServicesFetchFailure,
     ::testing::Values(
-        FailureCase{"ServerDown", [](auto&) { return ClosedAddress(); }, "Fetch failed for unknown reason"},
+        FailureCase{"ServerDown", [](auto&) { return ClosedAddress(); }, "Fetch failed for unknown reason",
+                    ""},
         FailureCase{"ServerError",
                     [](auto& s) {
                         s = std::make_unique<ConfigServer>(500, "{}");
                         return s->Url();
                     },
-                    "Fetch failed for unknown reason"},
+                    "Fetch failed for unknown reason", "status 500"},
         FailureCase{"NotAnObject",
                     [](auto& s) {
                         s = std::make_unique<ConfigServer>(200, "[1,2]");
                         return s->Url();
                     },
-                    "Fetch failed for unknown reason"},
+                    "Fetch failed for unknown reason",
+                    "the remote configuration document is not a JSON object"},
         FailureCase{"Throttled",
                     [](auto& s) {
                         s = std::make_unique<ConfigServer>(429, "",
                                                            std::vector<std::string>{"Retry-After: 120"});
                         return s->Url();
                     },
-                    "Fetch throttled until 2026-06-15T12:02:00Z"},
-        FailureCase{"NoAddress", [](auto&) { return std::string(); }, "Fetch failed for unknown reason"},
+                    "Fetch throttled until 2026-06-15T12:02:00Z", "the service asks to wait (status 429)"},
         FailureCase{"MissingFile",
                     [](auto&) { return std::string("file:///nonexistent/lanefire/remote.json"); },
-                    "Fetch failed for unknown reason"}),
+                    "Fetch failed for unknown reason", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameServicesTest, NoAddressIsOneLineAndNoFetch) {
+    ServicesSettings::Current().remoteConfig.url.clear();
+    Run run(std::string(GameServices::NoAddressLine));
+    ASSERT_TRUE(run.finished);
+    for (int frame = 0; frame < 60; ++frame) {
+        run.game.world->Step(1.0 / 60);
+    }
+    std::vector<std::string> remoteLines;
+    for (const auto& line : run.log.Lines()) {
+        if (line.text.find("etch") != std::string::npos ||
+            line.text.find("RemoteConfig") != std::string::npos) {
+            remoteLines.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(remoteLines, std::vector<std::string>{std::string(GameServices::NoAddressLine)});
+    EXPECT_EQ(AppOpenAdSettings::WaterfallTierCount, 3) << "never read";
+    EXPECT_TRUE(run.services->CloudInited()) << "analytics still works";
+}
 
 TEST_F(GameServicesTest, RefusesValuesOfTheWrongKindOrOutOfRangeAndKeepsTheDefault) {
     const std::filesystem::path document = platform.dir.Path() / "remote.json";
@@ -212,7 +240,7 @@ TEST_F(GameServicesTest, RefusesValuesOfTheWrongKindOrOutOfRangeAndKeepsTheDefau
 
 TEST_F(GameServicesTest, DamagedStoredValuesAreIgnoredWithAMessage) {
     engine::Platform::Get().Prefs().SetString(RemoteConfig::PrefsKey, R"({"values":[1]})");
-    Run run("Fetch encountered an error.");
+    Run run(std::string(GameServices::NoAddressLine));
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(run.log.Contains("prefs/RemoteConfig: \"values\" is missing or not an object"));
 }

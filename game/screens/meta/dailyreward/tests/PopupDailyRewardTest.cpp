@@ -3,6 +3,7 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/progress/SaveLimits.h"
 #include "game/screens/meta/dailyreward/DailyRewardItem.h"
 #include "game/screens/meta/dailyreward/RegisterDailyRewardComponents.h"
 #include "game/ui/GUIManager.h"
@@ -23,7 +24,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace game {
 namespace {
@@ -242,6 +247,111 @@ TEST_F(DailyReward, TheSkipButtonMakesTheNextRewardClaimableAtOnce) {
     Tap(popup, 1);
     EXPECT_EQ(Record().DailyRewardCount, 2);
     EXPECT_EQ(Record().LifeCount, 4) << "skips and claims pay several days in a row";
+}
+
+TEST_F(DailyReward, ClaimsStopAtTheLimitsInsteadOfWrapping) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int count, gold, lives;
+        int countAfter, goldAfter, livesAfter;
+    } const cases[] = {
+        {"day 7 pays 10000 and a life into a full purse", 6, Max - 5, SaveLimits::MaxLifeCount, 7, Max,
+         SaveLimits::MaxLifeCount},
+        {"a later week pays into a full purse", 13, Max, 3, 14, Max, 3},
+        {"day 2's life at the most lives", 1, 0, SaveLimits::MaxLifeCount, 2, 0, SaveLimits::MaxLifeCount},
+        {"the count itself at its limit still claims (day 2 of a later week)", Max, 0, 3, Max, 2000, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record().DailyRewardCount = c.count;
+        Record().Gold = c.gold;
+        Record().LifeCount = c.lives;
+        Record().TimeClaimDailyReward = Now().AddDays(-1);
+        PopupDailyReward& popup = Open();
+        popup.Init();
+        ASSERT_TRUE(popup.canClaim);
+        Tap(popup, popup.indexClaimed);
+        EXPECT_EQ(Record().DailyRewardCount, c.countAfter);
+        EXPECT_EQ(Record().Gold, c.goldAfter);
+        EXPECT_EQ(Record().LifeCount, c.livesAfter);
+        EXPECT_NE(Saved().find("\"Gold\":" + std::to_string(c.goldAfter) + ","), std::string::npos);
+        Close(popup);
+    }
+}
+
+// Sets TZ for the life of the object, as a player in that zone would have it.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            previous = old;
+        }
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        if (previous) {
+            ::setenv("TZ", previous->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
+
+TEST_F(DailyReward, TheRewardAndTheQuestsTurnTogetherAtLocalMidnight) {
+    // The clocks start at 12:00 UTC on 10 March 2026: 05:00 in Los Angeles (PDT, UTC-7) and
+    // 21:00 in Tokyo (UTC+9). Each step: hours on, then whether a new local day has begun.
+    struct Step {
+        double hours;
+        bool newDay;
+        const char* what;
+    };
+    struct Zone {
+        const char* tz;
+        std::vector<Step> steps;
+        double hoursToNextNoonUtc; // where the next zone starts
+    };
+    const Zone zones[] = {
+        {"America/Los_Angeles",
+         {{18.5, false, "23:30 local, 06:30 UTC of the next day: still today here"},
+          {1.0, true, "00:30 local: a new day"}},
+         4.5},
+        {"Asia/Tokyo",
+         {{2.5, false, "23:30 local"},
+          {1.0, true, "00:30 local, still 15:30 UTC of the same UTC day: a new day here"}},
+         0},
+    };
+    for (const Zone& zone : zones) {
+        SCOPED_TRACE(zone.tz);
+        TimeZone tz(zone.tz);
+        PopupDailyReward& popup = Open();
+        popup.Init();
+        if (popup.canClaim) {
+            Tap(popup, popup.indexClaimed);
+        }
+        ASSERT_FALSE(popup.canClaim);
+        manager->RefreshNewDay();
+        int questDay = Record().LastDayLogin;
+        for (const Step& step : zone.steps) {
+            SCOPED_TRACE(step.what);
+            timeline.Advance(step.hours * 3600);
+            popup.Init();
+            manager->RefreshNewDay();
+            EXPECT_EQ(popup.canClaim, step.newDay);
+            EXPECT_EQ(Record().LastDayLogin != questDay, step.newDay) << "the quests turn at the same moment";
+            questDay = Record().LastDayLogin;
+        }
+        Tap(popup, popup.indexClaimed);
+        Close(popup);
+        timeline.Advance(zone.hoursToNextNoonUtc * 3600);
+    }
 }
 
 TEST(DailyRewardDay, OnlyTheDayOfTheYearIsCompared) {

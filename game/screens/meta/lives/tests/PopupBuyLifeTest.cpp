@@ -1,5 +1,6 @@
 // The lives popup made from its template: prices, buying with gold, and the way to the wheel.
 #include "game/screens/meta/lives/PopupBuyLife.h"
+#include "game/progress/SaveLimits.h"
 #include "game/screens/meta/lives/RegisterLivesComponents.h"
 #include "game/screens/meta/wheel/PopupLuckyWheel.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
@@ -8,6 +9,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+
+#include <limits>
 
 namespace game {
 namespace {
@@ -75,6 +78,32 @@ TEST_F(BuyLife, TooLittleGoldChangesNothing) {
     EXPECT_EQ(Saved(), "") << "nothing was saved";
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(IsOpen(UI_PANEL::PopupLuckyWheelReward));
+}
+
+TEST_F(BuyLife, BuyingNeverPaysAndStopsAtTheMostLives) {
+    // Every count a record can hold is priced at 2000 or more, and the price stays an int.
+    for (int lives :
+         {std::numeric_limits<int>::min(), -3, 0, 1, 2, 3, 715830, std::numeric_limits<int>::max()}) {
+        const int price = PopupBuyLife::PriceOfNextLife(lives);
+        EXPECT_GE(price, 2000) << lives << " lives";
+        EXPECT_LE(price, 3000 * SaveLimits::MaxLifeCount - 7000) << lives << " lives";
+    }
+    // At the most lives the game grants, nothing is sold and no gold is taken.
+    record->Gold = std::numeric_limits<int>::max();
+    record->LifeCount = SaveLimits::MaxLifeCount;
+    PopupBuyLife& popup = Open();
+    Click(popup, "ButtonBuy");
+    EXPECT_EQ(Warning(), PopupBuyLife::AllLives);
+    EXPECT_EQ(record->Gold, std::numeric_limits<int>::max());
+    EXPECT_EQ(record->LifeCount, SaveLimits::MaxLifeCount);
+    EXPECT_EQ(Saved(), "") << "nothing was saved";
+    // One below it, the last life is sold from a full purse.
+    record->LifeCount = SaveLimits::MaxLifeCount - 1;
+    popup.Init();
+    Run(2.5);
+    Click(popup, "ButtonBuy");
+    EXPECT_EQ(record->LifeCount, SaveLimits::MaxLifeCount);
+    EXPECT_EQ(record->Gold, std::numeric_limits<int>::max() - (3000 * (SaveLimits::MaxLifeCount - 1) - 7000));
 }
 
 TEST_F(BuyLife, GetMoreGoesToTheWheelWhichBringsThisPopupBackWithAFreshPrice) {

@@ -2,6 +2,7 @@
 // while the clocks move with the frames as in a headless run.
 #include "game/screens/meta/wheel/PopupLuckyWheel.h"
 #include "game/core/EnumText.h"
+#include "game/progress/SaveLimits.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/tests/MetaPanelFixture.h"
 
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace game {
 namespace {
@@ -189,6 +191,33 @@ TEST_F(LuckyWheel, EachSlotPaysItsReward) {
         EXPECT_EQ(Reward()->txtReawrd->GetText(), c.text);
         EXPECT_FALSE(Reward()->obj2Reward->IsActiveSelf());
         EXPECT_NEAR(std::fmod(wheel.objWheel->LocalRotation() + 60.0f * wheel.LastSlot(), 360.0f), 0, 1e-3);
+        Reward()->Close();
+        Run(0.3);
+    }
+}
+
+TEST_F(LuckyWheel, PayoutsStopAtTheLimitsInsteadOfWrapping) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    struct Case {
+        int draw, gold, lives, goldAfter, livesAfter;
+    } const cases[] = {
+        {1, 2147483000, 3, Max, 3}, // 5000 more would wrap to -2147481296
+        {1, Max, 3, Max, 3},        // already full
+        {70, Max - 200, 3, Max, 3}, // exactly to the limit
+        {0, 10, SaveLimits::MaxLifeCount, 10, SaveLimits::MaxLifeCount}, // the most lives granted
+        {0, 10, SaveLimits::MaxLifeCount - 1, 10, SaveLimits::MaxLifeCount},
+    };
+    PopupLuckyWheel& wheel = Open();
+    for (const Case& c : cases) {
+        record->Gold = c.gold;
+        record->LifeCount = c.lives;
+        draws = {c.draw, 3};
+        Click(wheel.btnAds);
+        Run(3.6);
+        EXPECT_EQ(record->Gold, c.goldAfter) << "draw " << c.draw << " from " << c.gold;
+        EXPECT_EQ(record->LifeCount, c.livesAfter) << "draw " << c.draw;
+        EXPECT_NE(Saved().find("\"Gold\":" + std::to_string(c.goldAfter) + ","), std::string::npos)
+            << Saved();
         Reward()->Close();
         Run(0.3);
     }
