@@ -4,6 +4,25 @@
 # -DLANEFIRE -DWORK -DASSETS.
 include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
 
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(stage "")
+if(uid STREQUAL "0")
+  # The user the game then runs as must reach the program, the content and the run's folder
+  # wherever the build tree lies (a checkout under a private home folder, say): all three go to a
+  # folder of their own under /tmp.
+  string(RANDOM LENGTH 8 tag)
+  set(stage /tmp/lanefire-read-only-${tag})
+  file(REMOVE_RECURSE ${stage})
+  file(MAKE_DIRECTORY ${stage})
+  execute_process(COMMAND chmod 755 ${stage})
+  file(COPY ${LANEFIRE} DESTINATION ${stage})
+  file(COPY ${ASSETS}/ DESTINATION ${stage}/assets)
+  get_filename_component(program ${LANEFIRE} NAME)
+  set(LANEFIRE ${stage}/${program})
+  set(ASSETS ${stage}/assets)
+  set(WORK ${stage}/run)
+endif()
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data/prefs ${WORK}/out)
 set(prefs ${WORK}/data/prefs)
@@ -32,7 +51,6 @@ file(WRITE ${WORK}/run.txt
   "wait 1\n"
   "dump out/back.json\n"
   "quit\n")
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(as_user)
 if(uid STREQUAL "0")
   set(as_user setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -65,4 +83,7 @@ endif()
 file(GLOB stored ${prefs}/*)
 if(stored)
   message(FATAL_ERROR "the read-only folder was written: ${stored}")
+endif()
+if(stage)
+  file(REMOVE_RECURSE ${stage})
 endif()
