@@ -160,6 +160,7 @@ private:
     void EndSong();
     void Continue();
     void GiveBackNotes();
+    void WarmPools();
     bool CanNextSong() const;
     void StartAudio(float startTime);
     engine::Routine Countdown();
