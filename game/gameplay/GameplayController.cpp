@@ -123,7 +123,7 @@ void GameplayController::WarmPools() {
     if (!prefab || !song) {
         return;
     }
-    const double speed = std::abs(ChartMath::NoteSpeed(prefab->speedMoveDefault, song->speed));
+    const double speed = std::abs(ChartMath::NoteSpeed(prefab->speedMoveDefault, ChartSpeed()));
     if (!(speed > 0)) {
         return;
     }
@@ -181,13 +181,13 @@ void GameplayController::OnPlay() {
     index = 0;
     index2 = 0;
     time = 0;
-    WarmPools();
     OnEnEffectBonus();
     GunReposition();
     // The song renders on a worker while the countdown runs; GO waits for it (see CountdownSteps).
     if (songConfig->Music) {
         songConfig->Music->LoadAudioData();
     }
+    WarmPools();
     if (corStart) {
         StopRoutine(corStart);
     }
