@@ -212,12 +212,22 @@ std::optional<PcmData> Synth::RenderEffect(std::string_view name) {
 }
 
 std::shared_ptr<AudioClip> Synth::EffectClip(std::string_view name) {
-    auto pcm = RenderEffect(name);
-    if (!pcm) {
+    if (std::find(Names.begin(), Names.end(), name) == Names.end()) {
         Log::Error("synth: no sound effect preset named '" + std::string(name) + "'");
         return nullptr;
     }
-    return AudioClip::FromPcm(std::string(name), std::move(*pcm));
+    // Rendered on a worker, so building the effects does not hold up start-up; a look at the
+    // clip before it is done sees it loading (or waits, when loads are awaited on look).
+    auto clip = AudioClip::Deferred(std::string(name), [preset = std::string(name)](Pcm16& out, StopToken) {
+        auto pcm = RenderEffect(preset);
+        if (!pcm) {
+            return "no sound effect preset named '" + preset + "'";
+        }
+        out = Pcm16::From(*pcm);
+        return std::string();
+    });
+    clip->LoadAudioData();
+    return clip;
 }
 
 } // namespace engine

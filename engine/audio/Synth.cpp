@@ -176,30 +176,35 @@ PcmData Synth::RenderScore(const Score& score) {
 
 Pcm16 Synth::RenderScorePcm16(const Score& score) {
     const std::int64_t frames = FramesOf(score);
-    // The scale needs the peak of the whole song, so it is rendered twice: once for the peak, once
-    // to keep. Holding it whole in float instead would take twice the memory of the result.
+    // The scale needs the peak of the whole song. The first pass keeps the samples as they are
+    // while it finds the peak; only a song that goes over the ceiling is rendered a second time,
+    // scaled (holding it whole in float instead would take twice the memory of the result).
+    Pcm16 pcm;
+    pcm.channels = 2;
+    pcm.samples.resize(std::size_t(frames) * 2);
     std::atomic<float> peak{0};
     InWindows(frames, [&](std::int64_t begin, std::int64_t end) {
         float mine = 0;
-        InPieces(score, begin, end, [&](const float* s, std::int64_t, std::int64_t count) {
+        InPieces(score, begin, end, [&](const float* s, std::int64_t first, std::int64_t count) {
+            std::int16_t* out = pcm.samples.data() + 2 * first;
             for (std::int64_t i = 0; i < 2 * count; ++i) {
                 mine = std::max(mine, std::abs(s[i]));
+                out[i] = Pcm16::Quantize(s[i]);
             }
         });
         for (float seen = peak.load(); mine > seen && !peak.compare_exchange_weak(seen, mine);) {
         }
     });
+    if (peak.load() <= Ceiling) {
+        return pcm;
+    }
     // The same float operations as RenderScore, so the samples are its samples quantized.
-    const bool scaled = peak.load() > Ceiling;
-    const float scale = scaled ? Ceiling / peak.load() : 1.0f;
-    Pcm16 pcm;
-    pcm.channels = 2;
-    pcm.samples.resize(std::size_t(frames) * 2);
+    const float scale = Ceiling / peak.load();
     InWindows(frames, [&](std::int64_t begin, std::int64_t end) {
         InPieces(score, begin, end, [&](const float* s, std::int64_t first, std::int64_t count) {
             std::int16_t* out = pcm.samples.data() + 2 * first;
             for (std::int64_t i = 0; i < 2 * count; ++i) {
-                out[i] = Pcm16::Quantize(scaled ? s[i] * scale : s[i]);
+                out[i] = Pcm16::Quantize(s[i] * scale);
             }
         });
     });

@@ -28,7 +28,7 @@ std::shared_ptr<AudioClip> SongClip(std::string name, std::string scorePath);
 std::span<const std::string_view> EffectNames();
 /// Renders a preset; nothing for a name that is not one.
 std::optional<PcmData> RenderEffect(std::string_view name);
-/// A loaded clip of a preset, or null (logged) for an unknown name.
+/// A clip of a preset, already loading on a worker, or null (logged) for an unknown name.
 std::shared_ptr<AudioClip> EffectClip(std::string_view name);
 
 /// Adds one drum hit starting at frame `start` into interleaved stereo `out`, which holds frames

@@ -4,7 +4,82 @@
 #include "engine/time/RoutineRunner.h"
 #include "engine/time/Time.h"
 
+#include <new>
+
 namespace engine {
+namespace {
+
+// The address sanitizer should see every frame freed, so frames are not kept under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool keepFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool keepFrames = false;
+#else
+constexpr bool keepFrames = true;
+#endif
+#else
+constexpr bool keepFrames = true;
+#endif
+
+constexpr std::size_t frameStep = 64;   // frames are kept in classes of 64 bytes...
+constexpr std::size_t frameClasses = 16; // ...up to 1 KB; bigger ones go to the heap each time
+constexpr int framesKeptPerClass = 64;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// Trivially destructible, so a frame freed while the thread's other locals are destroyed still
+// finds it; `closed` then sends frames straight back to the heap.
+struct FramePool {
+    FreeFrame* heads[frameClasses];
+    int counts[frameClasses];
+    bool closed;
+};
+thread_local FramePool framePool{};
+
+struct FramePoolCloser {
+    ~FramePoolCloser() {
+        framePool.closed = true;
+        for (std::size_t c = 0; c < frameClasses; ++c) {
+            while (FreeFrame* frame = framePool.heads[c]) {
+                framePool.heads[c] = frame->next;
+                ::operator delete(frame);
+            }
+            framePool.counts[c] = 0;
+        }
+    }
+};
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = (size + frameStep - 1) / frameStep - 1;
+    if (!keepFrames || c >= frameClasses) {
+        return ::operator new(size);
+    }
+    if (FreeFrame* frame = framePool.heads[c]) {
+        framePool.heads[c] = frame->next;
+        --framePool.counts[c];
+        return frame;
+    }
+    return ::operator new((c + 1) * frameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = (size + frameStep - 1) / frameStep - 1;
+    if (!keepFrames || c >= frameClasses || framePool.closed || framePool.counts[c] >= framesKeptPerClass) {
+        ::operator delete(frame);
+        return;
+    }
+    // The thread's list is emptied when the thread ends.
+    thread_local FramePoolCloser closer;
+    (void)closer;
+    auto* kept = static_cast<FreeFrame*>(frame);
+    kept->next = framePool.heads[c];
+    framePool.heads[c] = kept;
+    ++framePool.counts[c];
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {

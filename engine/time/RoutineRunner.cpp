@@ -19,6 +19,8 @@ struct RoutineRunner::Entry {
 namespace {
 // Waits are compared with a little slack so that 30 frames of 1/60 s make a 0.5 s wait.
 constexpr double timeSlack = 1e-6;
+// At most this many finished entries and owner count nodes are kept for reuse.
+constexpr std::size_t spareLimit = 256;
 
 // Keeps the entry list stable while it is walked or changed; compacts when the outermost user leaves.
 struct DepthGuard {
@@ -41,7 +43,13 @@ RoutineId RoutineRunner::Start(Owner owner, Routine routine) {
     if (routine.IsDone()) {
         return {};
     }
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (!spareEntries.empty()) {
+        entry = std::move(spareEntries.back());
+        spareEntries.pop_back();
+    } else {
+        entry = std::make_unique<Entry>();
+    }
     Entry* e = entry.get();
     e->id = RoutineId{nextId++};
     e->owner = owner;
@@ -50,7 +58,7 @@ RoutineId RoutineRunner::Start(Owner owner, Routine routine) {
     e->state.leaf = e->routine.handle;
     e->routine.handle.promise().state = &e->state;
     entries.push_back(std::move(entry));
-    ++ownerCounts[owner];
+    CountOwner(owner);
     const RoutineId id = e->id;
     {
         DepthGuard guard(phaseDepth);
@@ -86,15 +94,47 @@ void RoutineRunner::Remove(std::size_t index) {
     if (!slot) {
         return;
     }
-    auto it = ownerCounts.find(slot->owner);
-    if (it != ownerCounts.end() && --it->second <= 0) {
-        ownerCounts.erase(it);
-    }
+    UncountOwner(slot->owner);
     // Moved out first: destroying the frame may run code that stops other routines.
     std::unique_ptr<Entry> dead = std::move(slot);
     needsCompaction = true;
     DepthGuard guard(phaseDepth);
-    dead.reset();
+    dead->routine = Routine();
+    if (spareEntries.size() < spareLimit) {
+        dead->id = {};
+        dead->owner = nullptr;
+        dead->state = RoutineState{};
+        dead->running = false;
+        dead->stopped = false;
+        spareEntries.push_back(std::move(dead));
+    }
+}
+
+void RoutineRunner::CountOwner(Owner owner) {
+    auto it = ownerCounts.find(owner);
+    if (it != ownerCounts.end()) {
+        ++it->second;
+    } else if (!spareCounts.empty()) {
+        auto node = std::move(spareCounts.back());
+        spareCounts.pop_back();
+        node.key() = owner;
+        node.mapped() = 1;
+        ownerCounts.insert(std::move(node));
+    } else {
+        ownerCounts.emplace(owner, 1);
+    }
+}
+
+void RoutineRunner::UncountOwner(Owner owner) {
+    auto it = ownerCounts.find(owner);
+    if (it == ownerCounts.end() || --it->second > 0) {
+        return;
+    }
+    if (spareCounts.size() < spareLimit) {
+        spareCounts.push_back(ownerCounts.extract(it));
+    } else {
+        ownerCounts.erase(it);
+    }
 }
 
 void RoutineRunner::Compact() {

@@ -55,10 +55,16 @@ private:
     void Resume(std::size_t index);
     void Remove(std::size_t index);
     void Compact();
+    void CountOwner(Owner owner);
+    void UncountOwner(Owner owner);
 
     const Time& time;
     std::vector<std::unique_ptr<Entry>> entries;
     std::unordered_map<Owner, int> ownerCounts;
+    // Finished entries and count nodes kept for the next routines, so starting one allocates
+    // nothing once a game has warmed up.
+    std::vector<std::unique_ptr<Entry>> spareEntries;
+    std::vector<std::unordered_map<Owner, int>::node_type> spareCounts;
     std::uint64_t nextId = 1;
     std::int64_t fixedSteps = 0;
     std::int64_t endPasses = 0;

@@ -3,6 +3,7 @@
 #include "engine/object/World.h"
 #include "game/core/PoolMember.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -92,6 +93,18 @@ engine::GameObject& SimplePool::Spawn(const engine::GameObject& prefab, engine::
         slot = std::make_unique<Pool>(prefab);
     }
     return slot->Spawn(prefab, position, rotation, isActive);
+}
+
+void SimplePool::Warm(const engine::GameObject& prefab, int count) {
+    std::vector<engine::GameObject*> taken;
+    taken.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    const engine::Vector3 at = prefab.GetTransform().Position();
+    for (int i = 0; i < count; ++i) {
+        taken.push_back(&Spawn(prefab, at, 0, true));
+    }
+    for (engine::GameObject* object : taken) {
+        Despawn(object);
+    }
 }
 
 void SimplePool::Despawn(engine::GameObject* object) {

@@ -56,6 +56,10 @@ public:
         return Spawn(prefab.GetGameObject(), position, rotation, isActive).template GetComponent<T>();
     }
 
+    /// Makes sure `count` instances of `prefab` are made before they are needed: spawns that many
+    /// (active, as play spawns them, so each is set up as on its first use) and gives them back.
+    static void Warm(const engine::GameObject& prefab, int count);
+
     /// Returns a pooled object to its pool, or destroys an object that no pool made. Null and
     /// destroyed objects are ignored; despawning twice queues once.
     static void Despawn(engine::GameObject* object);

@@ -10,6 +10,7 @@
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
+#include "game/core/AutoDestroy.h"
 #include "game/core/SimplePool.h"
 #include "game/core/ZelDebug.h"
 #include "game/gameplay/AudioAssistant.h"
@@ -26,8 +27,11 @@
 #include "game/progress/SaveLimits.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/object/CloneMap.h"
 
@@ -132,6 +136,63 @@ void GameplayController::GiveBackNotes() {
     }
 }
 
+namespace {
+
+// The most intervals [start, start + length) open at once.
+int MostAtOnce(std::vector<std::pair<double, int>>& events) {
+    std::sort(events.begin(), events.end()); // an end (-1) sorts before a start (+1) at the same time
+    int open = 0;
+    int most = 0;
+    for (const auto& [at, change] : events) {
+        open += change;
+        most = std::max(most, open);
+    }
+    return most;
+}
+
+} // namespace
+
+// A pool clones a template when it is empty, and a clone allocates: the notes and hit effects
+// this chart can have out at once are made before it starts, so the match itself makes none.
+void GameplayController::WarmPools() {
+    ObjectMove* prefab = noteTemplate.Get();
+    if (!prefab || !song) {
+        return;
+    }
+    const double speed = std::abs(ChartMath::NoteSpeed(prefab->speedMoveDefault, ChartSpeed()));
+    if (!(speed > 0)) {
+        return;
+    }
+    // Released at the top, a note lives until it is hit (given back 0.1 s later), held to its
+    // end, or falls past the miss line; a little slack on top.
+    const double fall = (posStart[0].y - ObjectMove::MissY) / speed + 0.25;
+    std::vector<std::pair<double, int>> notes;
+    std::array<std::vector<std::pair<double, int>>, 4> effects;
+    std::array<double, 4> effectLife{};
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        engine::GameObject* effect = prefab->effectArrow[i].Get();
+        const AutoDestroy* timer = effect ? effect->GetComponent<AutoDestroy>() : nullptr;
+        effectLife[i] = (timer ? timer->timeOut : 1.0) + 0.25;
+    }
+    for (const Notes& section : song->notes) {
+        for (const SectionNotes& note : section.sectionData) {
+            const double hold = std::max(0.0, double(note.length)) / 1000.0;
+            notes.emplace_back(note.timeStart, 1);
+            notes.emplace_back(note.timeStart + fall + hold, -1);
+            const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection);
+            const std::size_t lane = static_cast<std::size_t>(std::abs(reading.laneValue) % 4);
+            effects[lane].emplace_back(note.timeStart, 1);
+            effects[lane].emplace_back(note.timeStart + effectLife[lane], -1);
+        }
+    }
+    SimplePool::Warm(prefab->GetGameObject(), MostAtOnce(notes) + 1);
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (engine::GameObject* effect = prefab->effectArrow[i].Get(); effect && !effects[i].empty()) {
+            SimplePool::Warm(*effect, MostAtOnce(effects[i]) + 1);
+        }
+    }
+}
+
 void GameplayController::OnPlay() {
     GiveBackNotes();
     indexSong = 0;
@@ -165,6 +226,7 @@ void GameplayController::OnPlay() {
     if (songConfig->Music) {
         songConfig->Music->LoadAudioData();
     }
+    WarmPools();
     if (corStart) {
         StopRoutine(corStart);
     }

@@ -180,6 +180,7 @@ private:
     void EndSong();
     void Continue();
     void GiveBackNotes();
+    void WarmPools();
     bool CanNextSong() const;
     void StartAudio(float startTime);
     /// The match clock before which the chart does not end although every note is out: the last

@@ -95,6 +95,7 @@ engine::Routine GameplayController::NextSong() {
     songConfig = next;
     Context::selectedSong = songConfig->ID;
     song = &songConfig->Datas[static_cast<std::size_t>(Context::selectedDiff)].SongData;
+    WarmPools(); // the next chart may have more out at once
     if (songConfig->Enemy != previousEnemy) {
         MatchHooks::Current().changeEnemy();
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace game;
 using engine::GameObject;
 using engine::Handle;
@@ -96,6 +98,32 @@ TEST_F(PoolFixture, ReusesInTheOrderOfReturn) {
         EXPECT_NE(&fresh, old);
     }
     EXPECT_EQ(b.GetComponent<Marker>()->enables, 3); // enabled again on every reuse
+}
+
+TEST_F(PoolFixture, WarmingMakesTheInstancesBeforeTheyAreNeededAndCountsThoseWaiting) {
+    GameObject& out = Spawn(); // still in play while the pool is warmed
+    SimplePool::Despawn(Spawn());
+    SimplePool::Warm(prefab, 3); // one is waiting already: two more are made
+    EXPECT_EQ(ThePool().QueuedCount(), 3u);
+    std::vector<GameObject*> spawned;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& go = Spawn();
+        EXPECT_NE(&go, &out);
+        for (GameObject* earlier : spawned) {
+            EXPECT_NE(&go, earlier);
+        }
+        spawned.push_back(&go);
+        // Oldest first: the one given back before warming (spawned, warmed, now), then the two
+        // warming made (warmed, now).
+        EXPECT_EQ(go.GetComponent<Marker>()->enables, i == 0 ? 3 : 2) << i;
+        EXPECT_TRUE(go.IsActiveSelf());
+    }
+    EXPECT_EQ(ThePool().QueuedCount(), 0u);
+    // Only once those are out does the pool clone again.
+    GameObject& fresh = Spawn();
+    EXPECT_EQ(fresh.GetComponent<Marker>()->enables, 1);
+    SimplePool::Warm(prefab, 0); // nothing to do
+    EXPECT_EQ(ThePool().QueuedCount(), 0u);
 }
 
 TEST_F(PoolFixture, DespawningTwiceQueuesOnce) {

@@ -25,8 +25,7 @@ SdlFontRasterizer::~SdlFontRasterizer() {
 }
 
 TTF_Font* SdlFontRasterizer::Font(const std::string& path, int size, int outline) {
-    const auto key = std::make_tuple(path, size, outline);
-    if (auto it = fonts.find(key); it != fonts.end()) {
+    if (auto it = fonts.find(std::tie(path, size, outline)); it != fonts.end()) {
         return it->second;
     }
     TTF_Font* font = TTF_OpenFont(ResolveFontPath(path).c_str(), size);
@@ -38,7 +37,7 @@ TTF_Font* SdlFontRasterizer::Font(const std::string& path, int size, int outline
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     TTF_SetFontOutline(font, outline);
-    fonts[key] = font;
+    fonts.emplace(std::make_tuple(path, size, outline), font);
     return font;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/FontRasterizer.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -26,7 +27,8 @@ private:
     TTF_Font* Font(const std::string& path, int size, int outline);
     Bitmap Render(TTF_Font* font, const TextRequest& request);
 
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    // Transparent, so a lookup by (path, size, outline) copies no path.
+    std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> fonts;
     std::set<std::string> reported; // fonts whose failure was logged already
     bool ready = false;
 };
