@@ -123,10 +123,17 @@ void ParticleSystem::Simulate(float seconds) {
     }
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnEnable() {
+    // Every time the object comes on, not only the first: a pooled effect taken again plays again.
     if (playOnAwake) {
         Play();
     }
+}
+
+void ParticleSystem::OnDisable() {
+    // Switched off, it stops and forgets its particles, so that it starts afresh when it comes on.
+    Stop();
+    Clear();
 }
 
 void ParticleSystem::Update() {

@@ -94,7 +94,8 @@ public:
     std::uint32_t seed = 1;
 
 protected:
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

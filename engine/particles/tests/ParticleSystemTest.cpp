@@ -26,6 +26,22 @@ void Advance(ParticleSystem& p, float seconds, float step = 0.02f) {
     }
 }
 
+// A pooled effect is switched off when given back and on when taken again: each time it plays its
+// burst anew, not only the first time it wakes.
+TEST(ParticleSystem, PlaysAgainEachTimeItsObjectComesOn) {
+    World world;
+    GameObject& go = world.CreateObject("Hit");
+    auto emitter = std::make_unique<ParticleSystem>(Sparks(5, 0.2f));
+    emitter->playOnAwake = true;
+    auto& p = static_cast<ParticleSystem&>(go.AddComponent(std::move(emitter)));
+    ASSERT_EQ(p.GetParticles().size(), 5u);
+    world.Step(0.5); // the burst dies out
+    EXPECT_TRUE(p.GetParticles().empty());
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_EQ(p.GetParticles().size(), 5u);
+}
+
 } // namespace
 
 TEST(ParticleSystem, BurstEmitsItsCountAndParticlesExpireAfterTheirLifetime) {
