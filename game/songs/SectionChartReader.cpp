@@ -117,7 +117,9 @@ ReadSong ReadSectionChart(std::string_view text, const std::string& fileName) {
         Json document;
         try {
             document = Json::parse(text.begin(), text.end(), count);
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {
+            // Bad syntax, and also a number too large for any type (1e400), which the parser
+            // reports as out of range rather than as a parse error.
             Fail(root, std::string("not valid JSON (") + error.what() + ")");
         }
         if (!document.is_object() || !document.contains("song")) {

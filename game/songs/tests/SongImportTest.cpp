@@ -176,6 +176,9 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
          "cut.json: not valid JSON"},
         {"TruncatedOsu", Write("a/cut.osu", OsuWith("click120.ogg", 3) + "64,192,17"), "",
          "cut.osu: line 10: a hit object is x,y,time,type,hitSound"},
+        // A number beyond any type: the JSON reader calls it out of range, not a syntax error.
+        {"HugeNumber", Write("a/huge.json", R"({"song": {"bpm": 120, "speed": 8e888, "notes": []}})"),
+         audio, "huge.json: not valid JSON"},
         {"WrongType", Write("a/type.json", R"({"song": {"bpm": "fast", "notes": []}})"), audio,
          "type.json: song.bpm: must be a number, not a string"},
         {"WrongSongType", Write("a/song.json", R"({"song": 7, "bpm": 120, "notes": []})"), audio,
