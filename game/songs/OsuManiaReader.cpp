@@ -101,6 +101,9 @@ OsuDifficulty ReadOsuMania(std::string_view text, const std::string& fileName, c
             if (time < 0) {
                 Refuse(fileName, lineNo, "time " + Trim(f[2]) + " is before the audio starts");
             }
+            if (!(type >= 0 && type <= 255) || type != std::floor(type)) {
+                Refuse(fileName, lineNo, "type " + Trim(f[3]) + " is not a whole number 0..255");
+            }
             RawNote note;
             note.timeMs = time;
             note.pos = std::clamp(static_cast<int>(std::floor(x * 4 / 512)), 0, 3);

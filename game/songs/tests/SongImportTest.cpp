@@ -174,6 +174,8 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
     std::vector<Case> cases = {
         {"Truncated", Write("a/cut.json", chart.substr(0, chart.size() / 2)), audio,
          "cut.json: not valid JSON"},
+        {"HugeOsuType", Write("a/type.osu", OsuWith("click120.ogg", 3) + "64,192,1500,1e123,0\n"), "",
+         "type.osu: line 10: type 1e123 is not a whole number 0..255"},
         {"TruncatedOsu", Write("a/cut.osu", OsuWith("click120.ogg", 3) + "64,192,17"), "",
          "cut.osu: line 10: a hit object is x,y,time,type,hitSound"},
         // A number beyond any type: the JSON reader calls it out of range, not a syntax error.
