@@ -28,6 +28,7 @@ OsuDifficulty ReadOsuMania(std::string_view text, const std::string& fileName, c
     OsuDifficulty out;
     std::string section;
     int mode = -1, modeLine = 0;
+    std::string modeText;
     double keys = -1;
     int keysLine = 0;
     bool firstTiming = true;
@@ -55,7 +56,10 @@ OsuDifficulty ReadOsuMania(std::string_view text, const std::string& fileName, c
             } else if (key == "AudioLeadIn") {
                 out.chart.leadIn = std::max(0.0, Number(value, fileName, lineNo, "AudioLeadIn") / 1000.0);
             } else if (key == "Mode") {
-                mode = static_cast<int>(Number(value, fileName, lineNo, "Mode"));
+                // Any number is read, but only a whole one in range is a mode (1e88 is not 3).
+                const double read = Number(value, fileName, lineNo, "Mode");
+                mode = read >= 0 && read <= 99 && read == std::floor(read) ? static_cast<int>(read) : 99;
+                modeText = value;
                 modeLine = lineNo;
             } else if (key == "CircleSize") {
                 keys = Number(value, fileName, lineNo, "CircleSize");
@@ -81,7 +85,7 @@ OsuDifficulty ReadOsuMania(std::string_view text, const std::string& fileName, c
             if (mode != 3) {
                 Refuse(fileName, modeLine,
                        mode < 0 ? "Mode is missing: only osu!mania (Mode: 3) can be imported"
-                                : "Mode " + std::to_string(mode) + " is not osu!mania (Mode: 3)");
+                                : "Mode " + modeText + " is not osu!mania (Mode: 3)");
             }
             if (keys != 4) {
                 Refuse(fileName, keysLine,

@@ -176,6 +176,10 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
          "cut.json: not valid JSON"},
         {"HugeOsuType", Write("a/type.osu", OsuWith("click120.ogg", 3) + "64,192,1500,1e123,0\n"), "",
          "type.osu: line 10: type 1e123 is not a whole number 0..255"},
+        {"HugeOsuMode",
+         Write("a/mode.osu", "[General]\nAudioFilename: click120.ogg\nMode: 1e88\n[Difficulty]\nCircleSize:4\n"
+                             "[HitObjects]\n64,192,1000,1,0\n"),
+         "", "mode.osu: line 3: Mode 1e88 is not osu!mania (Mode: 3)"},
         {"TruncatedOsu", Write("a/cut.osu", OsuWith("click120.ogg", 3) + "64,192,17"), "",
          "cut.osu: line 10: a hit object is x,y,time,type,hitSound"},
         // A number beyond any type: the JSON reader calls it out of range, not a syntax error.
