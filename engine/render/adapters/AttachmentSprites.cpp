@@ -11,14 +11,6 @@
 namespace engine {
 namespace {
 
-std::uint32_t Channel(float v) {
-    return static_cast<std::uint32_t>(Clamp01(v) * 255.0f + 0.5f);
-}
-
-raster::Pixel Pack(Color c) {
-    return raster::PackPixel(Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-}
-
 /// Keeps step indices well inside what a key holds and what a sprite may cost.
 constexpr int MinStep = -8 * AttachmentSpriteSize::ScaleStepsPerOctave;
 constexpr int MaxStep = 6 * AttachmentSpriteSize::ScaleStepsPerOctave;
@@ -142,7 +134,7 @@ bool RasterizeAttachment(const Attachment& attachment, const AttachmentSpriteSiz
                 p = p + n * (v.extrude.Length() * fringe / nlen);
             }
         }
-        corners[i] = {p.x, p.y, Pack(v.color), 0, 0};
+        corners[i] = {p.x, p.y, raster::PackColor(v.color), 0, 0};
         if (i == 0) {
             minX = maxX = p.x;
             minY = maxY = p.y;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Math.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -12,6 +14,11 @@ using Pixel = std::uint32_t;
 
 constexpr Pixel PackPixel(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     return r | (g << 8) | (b << 16) | (a << 24);
+}
+/// A colour of 0..1 channels as a pixel, each channel rounded to the nearest byte.
+inline Pixel PackColor(Color c) {
+    const auto channel = [](float v) { return static_cast<std::uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+    return PackPixel(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 constexpr std::uint32_t RedOf(Pixel p) {
     return p & 0xffu;

@@ -7,17 +7,6 @@
 #include <cstring>
 
 namespace engine {
-namespace {
-
-std::uint32_t Channel(float v) {
-    return static_cast<std::uint32_t>(Clamp01(v) * 255.0f + 0.5f);
-}
-
-raster::Pixel Pack(Color c) {
-    return raster::PackPixel(Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-}
-
-} // namespace
 
 SoftwareRasterDevice::SoftwareRasterDevice(int width, int height, float scale_)
     : frame(std::max(width, 1), std::max(height, 1)), scale(scale_), clip{0, 0, frame.width, frame.height} {}
@@ -48,7 +37,7 @@ void SoftwareRasterDevice::DestroyTexture(TextureId texture) {
 }
 
 void SoftwareRasterDevice::Clear(Color color) {
-    std::fill(frame.pixels.begin(), frame.pixels.end(), Pack(color));
+    std::fill(frame.pixels.begin(), frame.pixels.end(), raster::PackColor(color));
 }
 
 void SoftwareRasterDevice::SetClipRect(std::optional<Rect> rect) {
@@ -83,7 +72,7 @@ void SoftwareRasterDevice::DrawTriangles(TextureId texture, std::span<const Rend
     scratch.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const RenderVertex& v = vertices[i];
-        scratch[i] = {v.position.x * scale, v.position.y * scale, Pack(v.color), v.uv.x * texW,
+        scratch[i] = {v.position.x * scale, v.position.y * scale, raster::PackColor(v.color), v.uv.x * texW,
                       v.uv.y * texH};
     }
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
