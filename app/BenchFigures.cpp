@@ -2,6 +2,7 @@
 
 #include "app/Backends.h"
 #include "app/ClockBench.h"
+#include "app/GameRun.h"
 #include "app/GameHooks.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
@@ -134,42 +135,6 @@ nlohmann::ordered_json MeasureMixerBuffer(int buffers) {
 
 namespace {
 
-// The game as main.cpp builds it for a run: platform, backend, loop, script runner and game.
-// The timeline outlives the platform that reads it, and the platform outlives the game.
-class GameRun {
-public:
-    explicit GameRun(const engine::LaunchOptions& options) {
-        if (options.headless) {
-            timeline.emplace(std::chrono::system_clock::now());
-            engine::Platform::Install(engine::Platform::CreateHeadless(options.dataDir, *timeline));
-        } else {
-            engine::Platform::Install(engine::Platform::CreateDesktop(options.dataDir));
-        }
-        std::unique_ptr<engine::Backend> backend = CreateBackend(options);
-        if (!backend) {
-            backend = std::make_unique<engine::NullBackend>();
-        }
-        std::unique_ptr<engine::ClockSource> clock = CreateClock(options);
-        app = std::make_unique<engine::Application>(std::move(backend), std::move(clock), options);
-        app->SetTimeline(timeline ? &*timeline : nullptr);
-        runner = std::make_unique<engine::ScriptRunner>(*app);
-        app->GetBackend().RegisterCommands(*runner);
-        runner->SetClickResolver(engine::ResolveUiClick);
-        game::Register(*app, *runner);
-    }
-    ~GameRun() {
-        runner.reset();
-        app.reset();
-        engine::NotificationScheduler::Install(nullptr);
-        engine::Platform::Install(nullptr);
-    }
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
-
-    std::optional<engine::SimulatedTimeline> timeline;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<engine::ScriptRunner> runner;
-};
 
 // Runs frames until the main screen shows (or 10 game seconds pass); the figure counts from `start`.
 nlohmann::ordered_json RunToMainScreen(engine::Application& app, const char* name, Clock::time_point start) {

@@ -1,4 +1,5 @@
 #include "app/ClockBench.h"
+#include "app/GameRun.h"
 
 #include "app/Backends.h"
 #include "app/GameHooks.h"
@@ -39,7 +40,7 @@ double Rounded(double value, double unit = 1e-3) {
 
 bool MainScreenShown() {
     game::GUIManager* gui =
-        engine::World::Current() ? game::Singleton<game::GUIManager>::Instance() : nullptr;
+        engine::World::Current() ? game::Singleton<game::GUIManager>::Existing() : nullptr;
     const game::UIPanel* screen = gui ? gui->GetCurrentScreen() : nullptr;
     return screen && screen->GetID() == game::UI_PANEL::MainScreen;
 }
@@ -50,24 +51,10 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
                                           const char* difficulty) {
     nlohmann::ordered_json figure{
         {"name", options.headless ? "headless_clock" : "window_clock"}, {"song", song}, {"diff", difficulty}};
-    std::optional<engine::SimulatedTimeline> timeline;
-    if (options.headless) {
-        timeline.emplace(std::chrono::system_clock::now());
-        engine::Platform::Install(engine::Platform::CreateHeadless(options.dataDir, *timeline));
-    } else {
-        engine::Platform::Install(engine::Platform::CreateDesktop(options.dataDir));
-    }
     {
-        std::unique_ptr<engine::Backend> backend = CreateBackend(options);
-        if (!backend) {
-            backend = std::make_unique<engine::NullBackend>();
-        }
-        engine::Application app(std::move(backend), CreateClock(options), options);
-        app.SetTimeline(timeline ? &*timeline : nullptr);
-        engine::ScriptRunner runner(app);
-        app.GetBackend().RegisterCommands(runner);
-        runner.SetClickResolver(engine::ResolveUiClick);
-        game::Register(app, runner);
+        GameRun run(options);
+        engine::Application& app = *run.app;
+        engine::ScriptRunner& runner = *run.runner;
         // Start-up first: the script's start waits for it only once a process.
         for (int i = 0; i < 60 * 30 && !MainScreenShown(); ++i) {
             app.RunFrame();
@@ -138,8 +125,6 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
             figure["bar_ms"] = 2;
         }
     }
-    engine::NotificationScheduler::Install(nullptr);
-    engine::Platform::Install(nullptr);
     return figure;
 }
 
