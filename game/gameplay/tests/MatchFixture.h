@@ -5,6 +5,9 @@
 // the target (with its collider on "ObjectTarget"), the gun-less field and the note template.
 // MatchHooks record what the match screen would have been told.
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/PcmData.h"
 #include "engine/object/World.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Layers.h"
@@ -52,6 +55,14 @@ inline Notes Section(bool mustHit, std::vector<SectionNotes> notes) {
     section.mustHitSection = mustHit;
     section.sectionData = std::move(notes);
     return section;
+}
+
+/// A stereo clip of `seconds` of silence (a song whose playing position the tests follow).
+inline std::shared_ptr<engine::AudioClip> Silence(const char* name, double seconds) {
+    engine::PcmData pcm;
+    pcm.channels = 2;
+    pcm.samples.assign(static_cast<std::size_t>(seconds * engine::AudioSampleRate) * 2, 0.0f);
+    return engine::AudioClip::FromPcm(name, std::move(pcm));
 }
 
 /// A chart at 200 bpm (a 0.5 s countdown beat) and speed 1.

@@ -17,13 +17,6 @@
 namespace game::testing {
 namespace {
 
-std::shared_ptr<engine::AudioClip> Silence(const char* name, double seconds) {
-    engine::PcmData pcm;
-    pcm.channels = 2;
-    pcm.samples.assign(static_cast<std::size_t>(seconds * engine::AudioSampleRate) * 2, 0.0f);
-    return engine::AudioClip::FromPcm(name, std::move(pcm));
-}
-
 class MusicClockTest : public MatchFixture {
 protected:
     // The audio object with its five sources, the song's clip, and the mixer pulled after every
