@@ -77,8 +77,9 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
             double heard = 0;
             // What the player hears as the frame starts, against the clock the frame then runs on.
             const int inputHook = world.AddPhaseHook(engine::FramePhase::Input, [&] {
-                const std::int64_t unheard = mixer.UnheardFrames(engine::AudioMixer::SteadyNanos());
-                heard = music ? double(music->TimeSamples() - unheard) / engine::AudioSampleRate : 0;
+                heard = music ? double(mixer.HeardSamples(*music, engine::AudioMixer::SteadyNanos())) /
+                                    engine::AudioSampleRate
+                              : 0;
             });
             const int hook = world.AddPhaseHook(engine::FramePhase::Tweens, [&] {
                 if (!controller.enable || !music || !music->IsPlaying() || !controller.song) {
