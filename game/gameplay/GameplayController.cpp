@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera2D.h"
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
@@ -38,6 +39,9 @@
 namespace game {
 
 void GameplayController::Awake() {
+    // Notes are judged by their contact with the target: found once a frame, right after the
+    // frame's input has moved the target, a hit is judged in the frame whose input made it.
+    GetWorld().Service<engine::Physics2D>().SetContactsEachFrame(true);
     if (engine::SkeletonAnimation* backdrop = stageBackground.Get()) {
         // Authored in world units: the soft edge must be about one screen pixel wide.
         backdrop->feather = 1.0f / GetWorld().Service<engine::Camera2D>().PixelsPerUnit();

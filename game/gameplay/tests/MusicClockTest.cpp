@@ -155,21 +155,13 @@ TEST_F(MusicClockTest, APointerMovedOntoANoteIsJudgedInThatFrame) {
     }
     ASSERT_NE(note, nullptr);
     ASSERT_TRUE(log.scores.empty());
-    int fixedSteps = 0;
-    world->AddPhaseHook(engine::FramePhase::Physics, [&] { ++fixedSteps; });
     const engine::Vector2 lane0 =
         world->Service<engine::Camera2D>().WorldToScreen({NoteGeometry::LaneX[0], NoteGeometry::TargetY});
     engine::Input& input = world->Service<engine::Input>();
     input.FeedPointerDown(lane0);
-    // A frame without a fixed step (60 frames a second against 50 steps) judges in the next.
-    for (int frame = 0; frame < 2 && log.scores.empty(); ++frame) {
-        fixedSteps = 0;
-        Step();
-        if (fixedSteps > 0) {
-            EXPECT_EQ(log.scores.size(), 1u) << "judged by the frame's own fixed step";
-            break;
-        }
-    }
+    // Contacts are found once a frame right after its input, whether or not the frame has one of
+    // the 50 Hz fixed steps: the very next frame judges it.
+    Step();
     EXPECT_EQ(log.scores.size(), 1u);
 }
 
