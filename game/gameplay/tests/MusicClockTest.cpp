@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera2D.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/gameplay/MatchJudgements.h"
 #include "game/gameplay/NoteGeometry.h"
 
 #include <cmath>
@@ -158,11 +159,19 @@ TEST_F(MusicClockTest, APointerMovedOntoANoteIsJudgedInThatFrame) {
     const engine::Vector2 lane0 =
         world->Service<engine::Camera2D>().WorldToScreen({NoteGeometry::LaneX[0], NoteGeometry::TargetY});
     engine::Input& input = world->Service<engine::Input>();
+    // The note has come this far into the target's reach (its box below the top of the target's)
+    // while the target was elsewhere: the hit is late by that.
+    const engine::Bounds2D noteBox = note->box->WorldBounds();
+    const float targetTop = Target().GetComponent<engine::BoxCollider2D>()->WorldBounds().max.y;
+    const double lateMs = 1000.0 * (targetTop - noteBox.min.y) / std::abs(note->speedReal);
+    ASSERT_GT(lateMs, 1000.0 / 60) << "more than the frame it has fallen in";
+    MatchJudgements::Current().Reset();
     input.FeedPointerDown(lane0);
     // Contacts are found once a frame right after its input, whether or not the frame has one of
     // the 50 Hz fixed steps: the very next frame judges it.
     Step();
     EXPECT_EQ(log.scores.size(), 1u);
+    EXPECT_NEAR(MatchJudgements::Current().MeanOffsetMs(), lateMs, 0.01) << "the results read it late";
 }
 
 } // namespace
