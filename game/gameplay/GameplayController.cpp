@@ -371,10 +371,11 @@ void GameplayController::FollowMusic(double dt) {
         clock += std::clamp(gap, -dt / 2, dt / 2);
         return;
     }
-    // Otherwise the readings jitter with the device's buffers and its thread's wake-ups: a share
-    // of the gap, at most a quarter of a frame, is closed each frame and the pace learns what stays
-    // (from at most MusicPaceGapLimit of it, so one odd reading barely moves it).
-    clock += MusicFollowRate * std::clamp(gap, -dt / 4, dt / 4);
+    // Otherwise most of the gap, at most half a frame, is closed each frame, and the pace learns
+    // what stays (from at most MusicPaceGapLimit of it, so one odd reading barely moves it). The
+    // device's own timing wanders (a late wake-up of its thread delays every later buffer), so
+    // the clock keeps close to it rather than smoothing over it: notes stay on the music.
+    clock += MusicFollowRate * std::clamp(gap, -dt / 2, dt / 2);
     const double paceGap = std::clamp(gap, -MusicPaceGapLimit, MusicPaceGapLimit);
     musicRate = std::clamp(musicRate + MusicPaceRate * paceGap / dt, 1 - MusicPaceLimit, 1 + MusicPaceLimit);
 }

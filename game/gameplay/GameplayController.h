@@ -50,7 +50,7 @@ public:
     static constexpr float AutoplayLeaveHoldDistance = 1.0f;
     /// Share of a gap between the match clock and the heard song closed each frame (FollowMusic);
     /// a gap of a frame or more, two frames running, is caught up within half a frame a frame.
-    static constexpr double MusicFollowRate = 0.25;
+    static constexpr double MusicFollowRate = 0.9;
     /// How much of that gap (per frame's time) the clock's pace takes up each frame, from at most
     /// MusicPaceGapLimit seconds of it, and how far the pace may stray from the frame clock's: the
     /// device's own rate is learnt, so a device that plays a little fast or slow is followed
