@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -250,13 +251,21 @@ nlohmann::ordered_json MeasureWindowInput(const engine::LaunchOptions& options, 
     frameStarts.reserve(200 * 240);
     struct Sample {
         double ms;
-        std::int64_t laterFrames;
+        std::int64_t laterFrames;        // than the first frame that began after the event
+        std::int64_t framesAfterReceipt; // than the frame whose input first showed the move
     };
     std::vector<Sample> samples;
     engine::Handle<game::ObjectMove> aimed; // the note the last timed move went for
     int aimedRequest = 0;
-    const int inputHook =
-        world.AddPhaseHook(engine::FramePhase::Input, [&] { frameStarts.push_back(NowNanos()); });
+    float aimedPointerX = 0;      // design pixels
+    std::int64_t receivedAt = -1; // the frame whose input first showed the aimed move
+    const engine::Input& input = world.Service<engine::Input>();
+    const int inputHook = world.AddPhaseHook(engine::FramePhase::Input, [&] {
+        frameStarts.push_back(NowNanos());
+        if (aimedRequest && receivedAt < 0 && std::abs(input.PointerPosition().x - aimedPointerX) < 1.5f) {
+            receivedAt = std::int64_t(frameStarts.size()) - 1;
+        }
+    });
     // Registered after the physics service's own hook: runs right after this frame's contacts.
     const int judgedHook = world.AddPhaseHook(engine::FramePhase::AfterFixedSteps, [&] {
         game::ObjectMove* note = aimed.Get();
@@ -272,11 +281,12 @@ nlohmann::ordered_json MeasureWindowInput(const engine::LaunchOptions& options, 
         if (hit && sent > 0) {
             // The first frame that began after the event could judge it at the earliest.
             const auto first = std::upper_bound(frameStarts.begin(), frameStarts.end(), sent);
-            samples.push_back(
-                {double(judged - sent) / 1e6, frame - std::int64_t(first - frameStarts.begin())});
+            samples.push_back({double(judged - sent) / 1e6, frame - std::int64_t(first - frameStarts.begin()),
+                               receivedAt < 0 ? -1 : frame - receivedAt});
         }
         aimed = {};
         aimedRequest = 0;
+        receivedAt = -1;
     });
     const int decideHook = world.AddPhaseHook(engine::FramePhase::Tweens, [&] {
         if (!controller.enable || !game::Context::isPlaying) {
@@ -304,6 +314,8 @@ nlohmann::ordered_json MeasureWindowInput(const engine::LaunchOptions& options, 
         if (inReach && !onLane && aimed.Get() != note) {
             const auto [x, y] = rootOf(noteX);
             aimed = engine::Handle<game::ObjectMove>(note);
+            aimedPointerX = float(x - windowX);
+            receivedAt = -1;
             aimedRequest = pointer.Request(x, y, true);
         } else if (!inReach && onLane && aimed.Get() != note) {
             // Waiting on the next note's lane would catch it on time: step aside two lanes.
@@ -333,10 +345,14 @@ nlohmann::ordered_json MeasureWindowInput(const engine::LaunchOptions& options, 
     std::vector<double> ms;
     std::int64_t firstFrame = 0;
     std::int64_t laterMax = 0;
+    std::int64_t receivingFrame = 0;
+    std::int64_t afterReceiptMax = 0;
     for (const Sample& s : samples) {
         ms.push_back(s.ms);
         firstFrame += s.laterFrames <= 0 ? 1 : 0;
         laterMax = std::max(laterMax, s.laterFrames);
+        receivingFrame += s.framesAfterReceipt == 0 ? 1 : 0;
+        afterReceiptMax = std::max(afterReceiptMax, s.framesAfterReceipt);
     }
     std::sort(ms.begin(), ms.end());
     auto at = [&](std::size_t percent) {
@@ -351,6 +367,8 @@ nlohmann::ordered_json MeasureWindowInput(const engine::LaunchOptions& options, 
     figure["frame_ms"] = Rounded(1000.0 / hz);
     figure["judged_in_first_frame"] = firstFrame;
     figure["later_frames_max"] = laterMax;
+    figure["judged_in_receiving_frame"] = receivingFrame;
+    figure["frames_after_receipt_max"] = afterReceiptMax;
     if (samples.empty()) {
         figure["error"] = "no note was judged after a pointer move";
     }

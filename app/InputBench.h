@@ -15,7 +15,10 @@ namespace lanefire {
 /// frame it was judged in against the first frame that began after the event.
 /// {"name":"window_input","song":..,"refresh_hz":..,"fps":..,"samples":..,
 ///  "event_to_judgement_p50_ms":..,"..._p99_ms":..,"..._max_ms":..,"frame_ms":..,
-///  "judged_in_first_frame":..,"later_frames_max":..}. `options.refreshHz` sets the pace.
+///  "judged_in_first_frame":..,"later_frames_max":..,"judged_in_receiving_frame":..,
+///  "frames_after_receipt_max":..}: the last two against the frame whose input first showed the
+///  move (an event sent just before a frame starts may reach the game only in the next one).
+///  `options.refreshHz` sets the pace.
 nlohmann::ordered_json MeasureWindowInput(const engine::LaunchOptions& options,
                                           const char* song = "StreetlightHum",
                                           const char* difficulty = "EASY");
