@@ -39,12 +39,13 @@ SceneRenderer::~SceneRenderer() {
     Attach(nullptr, nullptr);
 }
 
-void SceneRenderer::Attach(RenderDevice* newDevice, FontRasterizer* fonts) {
+void SceneRenderer::Attach(RenderDevice* newDevice, FontRasterizer* newFonts) {
     // Textures belong to the device they were made on: drop them before switching.
     painter.reset();
     texts.reset();
     textures.reset();
     device = newDevice;
+    fonts = newDevice ? newFonts : nullptr;
     if (device) {
         textures = std::make_unique<TextureCache>(*device);
         if (fonts) {

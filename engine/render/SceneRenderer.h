@@ -51,6 +51,8 @@ public:
     int AddOverlay(int order, Overlay overlay);
     void RemoveOverlay(int id);
 
+    /// The fonts text is drawn with (null when none are attached).
+    FontRasterizer* Fonts() const { return fonts; }
     /// The painter of the attached device (null when none).
     Painter* GetPainter() { return painter.get(); }
     /// Frames drawn so far.
@@ -60,6 +62,7 @@ private:
     World& world;
     int hookId;
     RenderDevice* device = nullptr;
+    FontRasterizer* fonts = nullptr;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
     std::unique_ptr<Painter> painter;
