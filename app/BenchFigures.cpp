@@ -6,7 +6,7 @@
 #include "app/GameHooks.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/ChartRecords.h"
+#include "game/content/ChartRecords.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/screens/menus/MainScreen.h"

@@ -1,4 +1,4 @@
-#include "game/gameplay/ChartMath.h"
+#include "game/content/ChartMath.h"
 
 #include <gtest/gtest.h>
 

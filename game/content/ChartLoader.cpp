@@ -1,7 +1,7 @@
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 
 #include "engine/base/Assert.h"
-#include "game/gameplay/ContentJson.h"
+#include "game/content/ContentJson.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "game/ui/previewkit/PreviewHarness.h"
+#include "game/preview/PreviewHarness.h"
 
 #include "game/content/CatalogueLoader.h"
 #include "game/content/ConfigManager.h"

@@ -1,4 +1,4 @@
-#include "game/gameplay/ContentJson.h"
+#include "game/content/ContentJson.h"
 
 #include <algorithm>
 #include <cmath>

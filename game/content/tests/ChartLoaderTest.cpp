@@ -1,4 +1,4 @@
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 
 #include <nlohmann/json.hpp>
 

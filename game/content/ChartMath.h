@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/gameplay/ChartRecords.h"
+#include "game/content/ChartRecords.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/gameplay/ChartMath.h"
+#include "game/content/ChartMath.h"
 
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 
 #include <algorithm>
 
