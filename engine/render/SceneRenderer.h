@@ -44,8 +44,17 @@ public:
     /// nobody looks at; Render() still draws when called.
     void SetDrawingInRenderPhase(bool on) { drawInPhase = on; }
 
-    /// Registers a collector; the id removes it.
+    /// Registers a collector of this renderer, run after the drawable kinds; the id removes it.
     int AddCollector(Collector collector);
+
+    /// A kind of world drawable that every renderer collects (after its own sprites, shapes and
+    /// trails), registered by the module that owns the component, so the renderer need not know
+    /// it: skeletons and particles register theirs. Kinds run in the order of `rank`, lowest
+    /// first, which is the order of ties in depth; adding a function again does nothing.
+    using CollectFn = void (*)(World& world, std::vector<WorldItem>& out);
+    static void AddDrawableKind(int rank, CollectFn collect);
+    static constexpr int SkeletonRank = 10;
+    static constexpr int ParticleRank = 20;
     void RemoveCollector(int id);
     /// Registers an overlay drawn after the world; lower `order` first.
     int AddOverlay(int order, Overlay overlay);

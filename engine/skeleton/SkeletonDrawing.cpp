@@ -1,17 +1,13 @@
-#include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 #include "engine/render/ActiveComponents.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/SortingGroup.h"
-#include "engine/render/adapters/AttachmentSprites.h"
-
-#if LANEFIRE_HAVE_SKELETON
+#include "engine/skeleton/AttachmentSprites.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonComponent.h"
-#endif
-#if LANEFIRE_HAVE_PARTICLES
-#include "engine/particles/ParticleSystem.h"
-#endif
+#include "engine/skeleton/SkeletonGraphic.h"
 
 #include <cmath>
 #include <vector>
@@ -19,98 +15,37 @@
 namespace engine {
 namespace {
 
-[[maybe_unused]] SceneRenderer::WorldItem ItemFor(const Component& c, const void* target,
-                                                  void (*draw)(const void*, Painter&, const Camera2D&)) {
+SceneRenderer::WorldItem ItemFor(const Component& c, const void* target,
+                                 void (*draw)(const void*, Painter&, const Camera2D&)) {
     const auto* group = c.GetGameObject().GetComponent<SortingGroup>();
     return {group ? group->sortingLayer : 0, group ? group->sortingOrder : 0, c.GetTransform().Position().z,
             target, draw};
 }
 
-// Scratch shared by the adapters so drawing does not allocate once warmed up.
+// Scratch kept so drawing does not allocate once warmed up.
 std::vector<RenderVertex>& ScratchVertices() {
     static std::vector<RenderVertex> v;
     return v;
 }
-[[maybe_unused]] std::vector<std::uint32_t>& ScratchIndices() {
-    static std::vector<std::uint32_t> i;
-    return i;
-}
 
-#if LANEFIRE_HAVE_PARTICLES
-void AddSoftCircle(Vector2 c, float r, Color color, std::vector<RenderVertex>& v,
-                   std::vector<std::uint32_t>& idx) {
-    constexpr int Segments = 12;
-    const auto base = static_cast<std::uint32_t>(v.size());
-    v.push_back({c, color, {}});
-    for (int i = 0; i < Segments; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / Segments;
-        v.push_back({{c.x + std::cos(a) * r, c.y + std::sin(a) * r}, color.WithAlpha(0), {}});
-        idx.insert(idx.end(), {base, base + 1 + static_cast<std::uint32_t>(i),
-                               base + 1 + static_cast<std::uint32_t>((i + 1) % Segments)});
-    }
-}
-
-void AddQuad(const Vector2 (&q)[4], Color color, std::vector<RenderVertex>& v,
-             std::vector<std::uint32_t>& idx) {
-    const auto base = static_cast<std::uint32_t>(v.size());
-    for (const Vector2& p : q) {
-        v.push_back({p, color, {}});
-    }
-    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
-void DrawParticles(const void* target, Painter& painter, const Camera2D& camera) {
-    const auto& system = *static_cast<const ParticleSystem*>(target);
-    const Affine2 toScreen = LocalToWorld(system.GetTransform()).Then(camera.WorldToScreenMap());
-    const float k = toScreen.ScaleFactor();
-    auto& v = ScratchVertices();
-    auto& idx = ScratchIndices();
-    v.clear();
-    idx.clear();
-    for (const Particle& p : system.GetParticles()) {
-        const Vector2 c = toScreen.Apply(p.position);
-        const float half = p.size * k / 2;
-        switch (system.shape) {
-        case ParticleShape::SoftCircle:
-            AddSoftCircle(c, half * 1.4f, p.color, v, idx);
-            break;
-        case ParticleShape::Square: {
-            const Vector2 ax = Rotate({half, 0}, -p.rotation);
-            const Vector2 ay{-ax.y, ax.x};
-            const Vector2 q[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-            AddQuad(q, p.color, v, idx);
-            break;
-        }
-        case ParticleShape::Streak: {
-            const Vector2 vel = toScreen.Apply(p.position + p.velocity) - toScreen.Apply(p.position);
-            const float len = vel.Length();
-            const Vector2 dir = len > 1e-4f ? vel / len : Vector2{1, 0};
-            const Vector2 ax = dir * std::max(half * 3, 1.0f);
-            const Vector2 ay = Vector2{-dir.y, dir.x} * std::max(half / 3, 0.5f);
-            const Vector2 q[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-            AddQuad(q, p.color, v, idx);
-            break;
-        }
-        }
-    }
-    painter.Batch(0).AddTriangles(v, idx);
-}
-#endif
-
-#if LANEFIRE_HAVE_SKELETON
 void DrawSkeletonInWorld(const void* target, Painter& painter, const Camera2D& camera) {
     const auto& skeleton = *static_cast<const SkeletonComponent*>(target);
     DrawSkeletonMesh(skeleton, painter, LocalToWorld(skeleton.GetTransform()).Then(camera.WorldToScreenMap()),
                      1);
 }
-#endif
+
+void CollectSkeletons(World& world, std::vector<SceneRenderer::WorldItem>& out) {
+    AttachmentSpriteCache::Shared().NextFrame(); // collectors run once a frame
+    ForEachActiveComponent<SkeletonAnimation>(world, [&out](SkeletonAnimation& s) {
+        out.push_back(ItemFor(s, static_cast<const SkeletonComponent*>(&s), &DrawSkeletonInWorld));
+    });
+}
 
 } // namespace
 
 namespace {
 SkeletonDrawMode drawMode = SkeletonDrawMode::Sprites;
 
-#if LANEFIRE_HAVE_SKELETON
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -137,7 +72,6 @@ void AddAttachmentTriangles(const Attachment& attachment, const BoneWorld& w, co
     }
     painter.Batch(0).AddTriangles(v, attachment.indices);
 }
-#endif
 } // namespace
 
 void SetSkeletonDrawMode(SkeletonDrawMode mode) {
@@ -148,9 +82,7 @@ SkeletonDrawMode GetSkeletonDrawMode() {
     return drawMode;
 }
 
-bool DrawSkeletonMesh([[maybe_unused]] const Component& component, [[maybe_unused]] Painter& painter,
-                      [[maybe_unused]] const Affine2& toScreen, [[maybe_unused]] float alpha) {
-#if LANEFIRE_HAVE_SKELETON
+bool DrawSkeletonMesh(const Component& component, Painter& painter, const Affine2& toScreen, float alpha) {
     const auto* view = dynamic_cast<const SkeletonComponent*>(&component);
     if (!view) {
         return false;
@@ -225,26 +157,15 @@ bool DrawSkeletonMesh([[maybe_unused]] const Component& component, [[maybe_unuse
         painter.Batch(painter.Texture(sprite->bitmap)).AddTriangles(quad, corners);
     }
     return true;
-#else
-    return false;
-#endif
 }
 
-void AddModuleCollectors([[maybe_unused]] SceneRenderer& renderer) {
-#if LANEFIRE_HAVE_SKELETON
-    renderer.AddCollector([](World& world, std::vector<SceneRenderer::WorldItem>& out) {
-        AttachmentSpriteCache::Shared().NextFrame(); // collectors run once a frame
-        ForEachActiveComponent<SkeletonAnimation>(world, [&out](SkeletonAnimation& s) {
-            out.push_back(ItemFor(s, static_cast<const SkeletonComponent*>(&s), &DrawSkeletonInWorld));
-        });
-    });
-#endif
-#if LANEFIRE_HAVE_PARTICLES
-    renderer.AddCollector([](World& world, std::vector<SceneRenderer::WorldItem>& out) {
-        ForEachActiveComponent<ParticleSystem>(
-            world, [&out](ParticleSystem& p) { out.push_back(ItemFor(p, &p, &DrawParticles)); });
-    });
-#endif
+void RegisterSkeletonDrawing() {
+    // After the renderer's own kinds, before particles: ties in depth draw as they always have.
+    SceneRenderer::AddDrawableKind(SceneRenderer::SkeletonRank, &CollectSkeletons);
+}
+
+void SkeletonGraphic::DrawInCanvas(Painter& painter, const Affine2& toScreen, float alpha) const {
+    DrawSkeletonMesh(*this, painter, toScreen, alpha);
 }
 
 } // namespace engine

@@ -1,7 +1,5 @@
 #pragma once
 
-#if LANEFIRE_HAVE_SKELETON
-
 #include "engine/render/Affine2.h"
 #include "engine/render/Bitmap.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -114,5 +112,3 @@ private:
 bool RasterizeAttachment(const Attachment& attachment, const AttachmentSpriteSize& size, AttachmentSprite& out);
 
 } // namespace engine
-
-#endif

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "engine/render/SceneRenderer.h"
+#include "engine/render/Affine2.h"
+#include "engine/render/Painter.h"
 
 namespace engine {
 
 class Component;
 
-/// Adds the collectors for drawables of the other engine modules that are built (skeleton
-/// meshes, particle systems) to `renderer`. Modules that are not built are skipped.
-void AddModuleCollectors(SceneRenderer& renderer);
+/// Makes every scene renderer draw the world's skeletons (SkeletonAnimation) from now on; a
+/// skeleton calls it when it wakes, so a program that has none draws none. Repeat calls do nothing.
+void RegisterSkeletonDrawing();
 
 /// How skeletons are drawn: each attachment from a sprite made once for the size it shows at
 /// (the default), or every triangle of every attachment each frame (exact, many times slower).
@@ -17,7 +18,7 @@ void SetSkeletonDrawMode(SkeletonDrawMode mode);
 SkeletonDrawMode GetSkeletonDrawMode();
 
 /// Draws the mesh of a skeleton component (SkeletonAnimation or SkeletonGraphic) mapped by
-/// `toScreen`, with `alpha` multiplied in. False when `component` is not one (or none is built).
+/// `toScreen`, with `alpha` multiplied in. False when `component` is not one.
 bool DrawSkeletonMesh(const Component& component, Painter& painter, const Affine2& toScreen, float alpha);
 
 } // namespace engine

@@ -1,6 +1,4 @@
-#include "engine/render/adapters/AttachmentSprites.h"
-
-#if LANEFIRE_HAVE_SKELETON
+#include "engine/skeleton/AttachmentSprites.h"
 
 #include "engine/render/raster/TriangleRasterizer.h"
 
@@ -291,5 +289,3 @@ AttachmentSpriteCache& AttachmentSpriteCache::Shared() {
 }
 
 } // namespace engine
-
-#endif

@@ -1,7 +1,7 @@
 #include "engine/object/World.h"
 #include "engine/render/Painter.h"
-#include "engine/render/adapters/AttachmentSprites.h"
-#include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/skeleton/AttachmentSprites.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 #include "engine/render/raster/SoftwareRasterDevice.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
