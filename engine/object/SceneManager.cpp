@@ -1,4 +1,4 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/object/SceneManager.h"
 
 #include "engine/base/Log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/scene/AsyncOperation.h"
+#include "engine/object/AsyncOperation.h"
 
 namespace engine {
 

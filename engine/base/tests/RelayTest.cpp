@@ -1,4 +1,4 @@
-#include "engine/relay/Relay.h"
+#include "engine/base/Relay.h"
 
 #include <gtest/gtest.h>
 
