@@ -30,11 +30,12 @@ void ObjectMove::OnEnable() {
 }
 
 NoteLook ObjectMove::LookOf(int lane) const {
-    const std::size_t i = static_cast<std::size_t>(std::abs(lane) % 4);
+    const std::size_t i = LaneSlot(lane);
     NoteLook look = spr[i];
     if (MatchSettings::Current().colourBlind) {
-        look.color = ColourBlindColors[i];
-        look.gradientTo = Lerp(ColourBlindColors[i], engine::Color::White(), 0.6f);
+        const engine::Color colour = ColourBlindColor(i);
+        look.color = colour;
+        look.gradientTo = Lerp(colour, engine::Color::White(), 0.6f);
     }
     return look;
 }
@@ -193,8 +194,7 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
         ShowImage(false);
         Context::IECallback(*this, 0.1f, [this] { Despawn(); });
     }
-    const std::size_t lane = static_cast<std::size_t>(std::abs(type) % 4);
-    if (engine::GameObject* effect = effectArrow[lane].Get()) {
+    if (engine::GameObject* effect = effectArrow[LaneSlot(type)].Get()) {
         SimplePool::Spawn(*effect, position, 0, true);
     }
 }

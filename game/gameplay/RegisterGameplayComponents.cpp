@@ -30,7 +30,7 @@ namespace {
 
 using engine::PrefabFields;
 
-// `<key>0` .. `<key>3`: one reference per lane.
+// `<key>0`, `<key>1`...: one reference per lane.
 template <class T, std::size_t N>
 void ReadLaneRefs(const PrefabFields& f, const std::string& key, std::array<engine::Handle<T>, N>& out) {
     for (std::size_t i = 0; i < N; ++i) {
