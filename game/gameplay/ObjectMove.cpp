@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 
 namespace game {
 
@@ -200,11 +201,8 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void ObjectMove::OnCloned(const engine::CloneMap& map) {
-    img = map.Remap(img);
-    box = map.Remap(box);
-    transTrail = map.Remap(transTrail);
-    trailImg = map.Remap(trailImg);
-    trail = map.Remap(trail);
+    engine::RemapReferences(*this, map);
+    // Handed over by the stage, not set by the prefab.
     for (auto& effect : effectArrow) {
         effect = map.Remap(effect);
     }

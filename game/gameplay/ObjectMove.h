@@ -100,6 +100,16 @@ public:
     void SetActive(int typ, float scale, float speed, bool isHit);
 
     /// Points the references at the clone's own parts.
+    /// The fields a prefab sets by name (besides the lane looks `spr<lane>Color`...); reading a
+    /// prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("img", img);
+        field("box", box);
+        field("transTrail", transTrail);
+        field("trailImg", trailImg);
+        field("trail", trail);
+        field("speedMoveDefault", speedMoveDefault);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:
