@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera2D.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/MatchJudgements.h"
-#include "game/gameplay/NoteGeometry.h"
 
 #include <cmath>
 #include <functional>
@@ -157,7 +157,7 @@ TEST_F(MusicClockTest, APointerMovedOntoANoteIsJudgedInThatFrame) {
     ASSERT_NE(note, nullptr);
     ASSERT_TRUE(log.scores.empty());
     const engine::Vector2 lane0 =
-        world->Service<engine::Camera2D>().WorldToScreen({NoteGeometry::LaneX[0], NoteGeometry::TargetY});
+        world->Service<engine::Camera2D>().WorldToScreen({NoteGeometry::Lanes.x[0], NoteGeometry::TargetY});
     engine::Input& input = world->Service<engine::Input>();
     // The note has come this far into the target's reach (its box below the top of the target's)
     // while the target was elsewhere: the hit is late by that.
