@@ -85,7 +85,7 @@ public:
 
     bool Ok() const { return display != nullptr; }
 
-    /// The root position of the top-level window called `title`; false when there is none.
+    /// The root position of the shown top-level window called `title`; false when there is none.
     bool FindWindow(const char* title, int& x, int& y) {
         std::lock_guard lock(mutex);
         const Window root = DefaultRootWindow(display);
@@ -98,7 +98,10 @@ public:
             for (unsigned i = 0; i < count && !found; ++i) {
                 char* name = nullptr;
                 if (XFetchName(display, children[i], &name) != 0 && name) {
-                    if (std::strcmp(name, title) == 0) {
+                    XWindowAttributes attributes{};
+                    const bool shown = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                                       attributes.map_state == IsViewable;
+                    if (shown && std::strcmp(name, title) == 0) {
                         Window child = 0;
                         found = XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child) != 0;
                     }
