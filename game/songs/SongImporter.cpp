@@ -291,7 +291,8 @@ bool ImportJob::Step(int units, engine::StopToken stop) {
             }
             // A plain audio file is analysed in many small units; every other unit is one step.
             if (work->charter && stage.load(std::memory_order_relaxed) == ImportStage::Analysing) {
-                const int blocks = std::max(1, units - unit);
+                // A few blocks at a time, so a stop request is seen within milliseconds.
+                const int blocks = std::clamp(units - unit, 1, 16);
                 const bool done = work->charter->Step(blocks);
                 unit += blocks - 1;
                 Report(ImportStage::Analysing, 0.05 + 0.8 * work->charter->Fraction());

@@ -258,6 +258,51 @@ TEST_F(SongImport, AFailedWriteLeavesNothing) {
     EXPECT_EQ(Written(), std::vector<std::string>{"songs"});
 }
 
+// Stepped a unit at a time, an import goes through its stages in order with its share of the work
+// only growing, and stores what the import in one go stores; stopped halfway it stores nothing.
+TEST_F(SongImport, StepsThroughItsStagesAndStopsCleanly) {
+    const std::string audio = Copy("click120.ogg", "clicks/click120.ogg");
+    ImportJob job(audio, "", data);
+    std::vector<ImportStage> stages;
+    float last = 0;
+    int steps = 0;
+    while (!job.Step(1)) {
+        const ImportProgress now = job.Progress();
+        EXPECT_GE(now.fraction, last) << ImportStageText(now.stage);
+        last = now.fraction;
+        if (stages.empty() || stages.back() != now.stage) {
+            stages.push_back(now.stage);
+        }
+        ASSERT_LT(++steps, 1000);
+    }
+    EXPECT_EQ(stages, (std::vector<ImportStage>{ImportStage::Analysing, ImportStage::Charting, ImportStage::Storing}));
+    EXPECT_GT(steps, 60) << "the 12 s file is analysed in blocks, not at once";
+    ASSERT_TRUE(job.Outcome().ok) << job.Outcome().message;
+    EXPECT_EQ(job.Progress().stage, ImportStage::Done);
+    EXPECT_FLOAT_EQ(job.Progress().fraction, 1.0f);
+    const fs::path stored = data / "songs" / job.Outcome().id;
+    const ImportOutcome again = ImportSong(audio, "", root / "other");
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(again.id, job.Outcome().id);
+    for (const char* file : {"EASY.json", "NORMAL.json", "HARD.json"}) {
+        std::ifstream a(stored / file), b(root / "other" / "songs" / again.id / file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}))
+            << file << " differs between a stepped import and one in one go";
+    }
+
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    ImportJob stopped(Copy("tones.ogg", "tones/tones.ogg"), "", root / "stopped");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_FALSE(stopped.Step(1, engine::StopToken(stop)));
+    }
+    stop->store(true);
+    EXPECT_TRUE(stopped.Step(1, engine::StopToken(stop)));
+    EXPECT_FALSE(stopped.Outcome().ok);
+    EXPECT_NE(stopped.Outcome().message.find("cancelled; nothing was stored"), std::string::npos)
+        << stopped.Outcome().message;
+    EXPECT_FALSE(fs::exists(root / "stopped" / "songs") && !fs::is_empty(root / "stopped" / "songs"));
+}
+
 // The click track: 24 clicks of 30 ms, one every 0.5 s, 12 s at 44.1 kHz stereo.
 struct AudioCase {
     const char* file;
