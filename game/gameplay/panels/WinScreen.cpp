@@ -7,6 +7,7 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/ImportedSongPlay.h"
+#include "game/songs/PracticeSpeed.h"
 #include "game/gameplay/panels/MatchAnalytics.h"
 #include "game/gameplay/panels/MatchRandom.h"
 #include "game/gameplay/panels/MenuRoutes.h"
@@ -94,7 +95,10 @@ void WinScreen::OnAppear(int score, float perfect) {
     GameData* data = LiveRecord();
     // An imported song's best result has its own store; the save's lists are the catalogue's.
     const bool imported = ImportedSongPlay::Active();
-    if (imported) {
+    const bool practice = ImportedSongPlay::Practice();
+    if (practice) {
+        // A slowed song is practice: no best, no gold, nothing of the save changes.
+    } else if (imported) {
         songs::MySongs::RecordBest(ImportedSongPlay::id, Context::selectedDiff, score, rank);
     } else if (data) {
         WinRules::RecordBest(
@@ -105,7 +109,8 @@ void WinScreen::OnAppear(int score, float perfect) {
     const int goldTotal = data ? data->Gold : 0;
     SetText(txtGoldTotal, std::to_string(goldTotal));
     const GunConfig* gun = config && data ? config->GetGun(data->CurrentGun) : nullptr;
-    gold = imported ? (gun ? gun->GoldAdd : 0)
+    gold = practice   ? 0
+           : imported ? (gun ? gun->GoldAdd : 0)
            : config
                ? WinRules::GoldEarned(*config, Context::modePlay, Context::selectedDiff,
                                       Context::selectedSong, Context::selectedWeek, gun ? gun->GoldAdd : 0)
@@ -118,7 +123,9 @@ void WinScreen::OnAppear(int score, float perfect) {
         badge->gradient.to = Lerp(look.color, engine::Color::White(), 0.45f);
     }
     SetText(txtRank, look.letter);
-    SetText(txtPerfect, WinRules::PerfectText(perfect));
+    SetText(txtPerfect, practice ? "Practice " + songs::PracticeSpeed::Label(ImportedSongPlay::speed) +
+                                       " \u2014 not saved as a best"
+                                 : WinRules::PerfectText(perfect));
     MatchResults::Fill(txtCounts.Get(), txtCombo.Get(), txtTiming.Get());
 
     SetPartActive(btnAds.Get(), true);
@@ -137,7 +144,7 @@ void WinScreen::OnAppear(int score, float perfect) {
         MatchAnalytics::LogSong("WinSong", MatchAnalytics::CurrentName(), Context::modePlay,
                                 Context::selectedDiff);
     }
-    if (data) {
+    if (data && !practice) {
         data->PlayCount = SaturatingAdd(data->PlayCount, 1);
         // The rating popup is a later part of the game: until it exists the first win is not
         // marked as shown, so the popup still comes once it does.

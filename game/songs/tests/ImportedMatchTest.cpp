@@ -1,9 +1,11 @@
 // Imported charts played by the real match under autoplay: every player note caught, each at its
-// authored time within a frame, every hold scoring for its authored length.
+// authored time within a frame, every hold scoring for its authored length; at a practice speed,
+// at its authored time in the music slowed to that speed, each hold as much longer.
 #include "game/gameplay/ChartMath.h"
 #include "game/gameplay/NoteGeometry.h"
 #include "game/gameplay/tests/MatchFixture.h"
 #include "game/songs/MySongs.h"
+#include "game/songs/PracticeSpeed.h"
 #include "game/songs/SongImporter.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ struct MatchCase {
     std::string audio;
     Difficult diff;
     int holds; ///< holds the chart keeps
+    double speed = 1.0; ///< practice speed
 };
 
 class ImportedMatch : public game::testing::MatchFixture, public ::testing::WithParamInterface<MatchCase> {};
@@ -36,7 +39,7 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
     std::string error;
     const std::shared_ptr<SongConfig> config = MySongs::Load(*found, error);
     ASSERT_TRUE(config) << error;
-    const Song& chart = config->Datas[static_cast<std::size_t>(c.diff)].SongData;
+    const Song chart = PracticeSpeed::ChartAt(config->Datas[static_cast<std::size_t>(c.diff)].SongData, c.speed);
 
     // The authored time of every player note, as the match clock reads it, from the raw notes.
     struct Expect {
@@ -48,7 +51,8 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
     for (const Notes& section : chart.notes) {
         for (const auto& raw : section.sectionNotes) {
             if (ChartMath::ReadLaneCode(static_cast<int>(raw[1]), section.mustHitSection).ownerIsPlayer) {
-                expected.push_back({raw[0] / 1000.0 + audioDelay - chart.startTime, raw[2]});
+                // In music slowed to `speed`, a sound at t plays at t / speed.
+                expected.push_back({raw[0] / 1000.0 / c.speed + audioDelay - chart.startTime, raw[2] / c.speed});
             }
         }
     }
@@ -82,7 +86,7 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
     controller->SetAutoplay(true);
     StartAndRunToGo();
     clock = controller->time;
-    for (int i = 0; i < 60 * 30 && log.winFrames.empty(); ++i) {
+    for (int i = 0; i < 60 * 60 && log.winFrames.empty(); ++i) {
         // Notes back in the pool may come back as new ones.
         std::erase_if(seen, [](const ObjectMove* n) { return !n->IsActiveAndEnabled(); });
         Step();
@@ -121,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"AutoChartedHard", Fixtures + "click120.mp3", "", Difficult::HARD, 0},
                       MatchCase{"AutoChartedHolds", Fixtures + "tones.ogg", "", Difficult::EASY, 10},
                       MatchCase{"FlatSections", Fixtures + "flat.json", Fixtures + "click120.ogg",
-                                Difficult::NORMAL, 1}),
+                                Difficult::NORMAL, 1},
+                      MatchCase{"SectionsAtHalfSpeed", Fixtures + "click120.json", "", Difficult::NORMAL, 2, 0.5},
+                      MatchCase{"StepManiaAtThreeQuarters", Fixtures + "sm_song", "", Difficult::HARD, 2, 0.75},
+                      MatchCase{"SscWithDelaysAtHalfSpeed", Fixtures + "ssc_song", "", Difficult::NORMAL, 1, 0.5},
+                      MatchCase{"AutoChartedHoldsAtHalfSpeed", Fixtures + "tones.ogg", "", Difficult::EASY, 10, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
