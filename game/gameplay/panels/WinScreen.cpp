@@ -7,7 +7,6 @@
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/ImportedSongPlay.h"
-#include "game/songs/PracticeSpeed.h"
 #include "game/gameplay/panels/MatchAnalytics.h"
 #include "game/gameplay/panels/MatchRandom.h"
 #include "game/gameplay/panels/MenuRoutes.h"
@@ -123,8 +122,8 @@ void WinScreen::OnAppear(int score, float perfect) {
         badge->gradient.to = Lerp(look.color, engine::Color::White(), 0.45f);
     }
     SetText(txtRank, look.letter);
-    SetText(txtPerfect, practice ? "Practice " + songs::PracticeSpeed::Label(ImportedSongPlay::speed) +
-                                       " \u2014 not saved as a best"
+    // One line where the rank's text goes; the free-play screen says it in full before the match.
+    SetText(txtPerfect, practice ? "Practice: not saved"
                                  : WinRules::PerfectText(perfect));
     MatchResults::Fill(txtCounts.Get(), txtCombo.Get(), txtTiming.Get());
 
