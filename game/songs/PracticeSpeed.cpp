@@ -73,6 +73,7 @@ Song ChartAt(const Song& chart, double speed) {
 }
 
 std::shared_ptr<SongConfig> SongAt(const SongConfig& song, double speed, const std::filesystem::path& scratchFolder) {
+    song.LoadCharts(); // a catalogue song's charts, parsed on first use
     auto copy = std::make_shared<SongConfig>(song);
     if (speed == 1.0) {
         return copy;

@@ -225,10 +225,15 @@ engine::GameObject& FreePlayScreen::CellForIndex(engine::ScrollList& list, int i
     return *cellObject;
 }
 
-void FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
+std::string FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
     ImportedSongPlay::Clear();
     ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
     const SongConfig* config = catalogue ? catalogue->GetSong(song) : nullptr;
+    // Its charts are parsed now, the first time it is played; a broken one stops it here.
+    if (const std::string& problem = config ? config->LoadCharts() : std::string(); !problem.empty()) {
+        engine::Log::Error("[FreePlayScreen] " + problem);
+        return problem;
+    }
     const bool practice = practiceSpeed != 1.0 && config;
     if (practice) {
         // The slowed copy plays in the catalogue song's place, on its stage; its stretched music
@@ -244,6 +249,7 @@ void FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
         manager->ProgressQuest(Vexa_DailyQuest::PlayFreeMode, 1, true);
     }
     MatchAnalytics::LogSong("PlaySong", ToString(song), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+    return {};
 }
 
 std::string FreePlayScreen::StartMySong(const std::string& id, Difficult diff) {

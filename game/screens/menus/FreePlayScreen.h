@@ -76,7 +76,9 @@ public:
     /// Starts `song` at `diff` in free play as the song's play button does: the play context,
     /// the match, the PlayFreeMode quest and "PlaySong". At a practice speed it plays the song's
     /// slowed copy and counts for no quest.
-    static void StartSong(Vexa_Song song, Difficult diff);
+    /// Returns why not (a chart of the song that cannot be read, named with its file and field;
+    /// also logged), empty when started.
+    static std::string StartSong(Vexa_Song song, Difficult diff);
     /// Starts the imported song `id` at `diff` as its play button on the My songs tab does: it
     /// borrows the stage and opponent of HostSong and keeps its results apart. Returns why not
     /// (no such song, a difficulty it lacks, damaged files), empty when started.
