@@ -82,11 +82,12 @@ std::shared_ptr<AudioClip> AudioClip::DeferredSamples(std::string name, SamplesL
 }
 
 std::shared_ptr<AudioClip> AudioClip::Derived(const AudioClip& source, std::string name, Transform transform) {
-    std::shared_ptr<const ClipSamples> given = source.Samples();
+    // Weak: the derived clip does not keep the source's samples alive once the source lets go.
+    std::weak_ptr<const ClipSamples> given = source.Samples();
     SamplesLoader load = source.loader;
     return DeferredSamples(std::move(name), [given, load, transform](std::shared_ptr<const ClipSamples>& out,
                                                                       StopToken stop) -> std::string {
-        std::shared_ptr<const ClipSamples> in = given;
+        std::shared_ptr<const ClipSamples> in = given.lock();
         if (!in) {
             if (!load) {
                 return "the clip it is made from has no sound";

@@ -81,8 +81,8 @@ public:
     /// A clip that loads its samples with `loader` on LoadAudioData().
     static std::shared_ptr<AudioClip> DeferredSamples(std::string name, SamplesLoader loader);
     /// A clip whose samples are `transform` of `source`'s: on LoadAudioData() it takes the samples
-    /// `source` has loaded already, or loads them itself with `source`'s loader (leaving `source`
-    /// as it is), then transforms them. Main thread.
+    /// `source` had loaded when this was made, if it still has them, or loads them itself with
+    /// `source`'s loader (leaving `source` as it is), then transforms them. Main thread.
     static std::shared_ptr<AudioClip> Derived(const AudioClip& source, std::string name, Transform transform);
 
     AudioClip(std::string name, Loader loader);
