@@ -11,7 +11,8 @@ bool awaitLoadsOnLook = false;
 } // namespace
 
 ClipSamples::ClipSamples(Pcm16 pcm)
-    : data(std::move(pcm)), frames(data.Frames()), channels(data.channels), interleaved(data.samples.data()) {}
+    : data(std::move(pcm)), frames(data.Frames()), channels(data.channels), interleaved(data.samples.data()) {
+}
 
 ClipSamples::ClipSamples(std::unique_ptr<PcmMapping> mapping_, int channels_, std::int64_t frames_)
     : frames(frames_), channels(channels_), mapping(std::move(mapping_)),
@@ -81,23 +82,25 @@ std::shared_ptr<AudioClip> AudioClip::DeferredSamples(std::string name, SamplesL
     return std::make_shared<AudioClip>(std::move(name), std::move(loader));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Derived(const AudioClip& source, std::string name, Transform transform) {
+std::shared_ptr<AudioClip> AudioClip::Derived(const AudioClip& source, std::string name,
+                                              Transform transform) {
     // Weak: the derived clip does not keep the source's samples alive once the source lets go.
     std::weak_ptr<const ClipSamples> given = source.Samples();
     SamplesLoader load = source.loader;
-    return DeferredSamples(std::move(name), [given, load, transform](std::shared_ptr<const ClipSamples>& out,
-                                                                      StopToken stop) -> std::string {
-        std::shared_ptr<const ClipSamples> in = given.lock();
-        if (!in) {
-            if (!load) {
-                return "the clip it is made from has no sound";
+    return DeferredSamples(
+        std::move(name),
+        [given, load, transform](std::shared_ptr<const ClipSamples>& out, StopToken stop) -> std::string {
+            std::shared_ptr<const ClipSamples> in = given.lock();
+            if (!in) {
+                if (!load) {
+                    return "the clip it is made from has no sound";
+                }
+                if (std::string problem = load(in, stop); !problem.empty()) {
+                    return problem;
+                }
             }
-            if (std::string problem = load(in, stop); !problem.empty()) {
-                return problem;
-            }
-        }
-        return transform(*in, out, stop);
-    });
+            return transform(*in, out, stop);
+        });
 }
 
 AudioClip::AudioClip(std::string name_, Loader loader_) : name(std::move(name_)) {

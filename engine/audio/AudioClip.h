@@ -69,8 +69,8 @@ public:
     /// Like Loader, for loaders that make the samples themselves (a mapped scratch file).
     using SamplesLoader = std::function<std::string(std::shared_ptr<const ClipSamples>& out, StopToken stop)>;
     /// Makes new samples from a loaded clip's (time-stretched, say); runs on the loading worker.
-    using Transform =
-        std::function<std::string(const ClipSamples& in, std::shared_ptr<const ClipSamples>& out, StopToken stop)>;
+    using Transform = std::function<std::string(const ClipSamples& in,
+                                                std::shared_ptr<const ClipSamples>& out, StopToken stop)>;
 
     /// A clip whose data is loaded already; float samples are quantized to 16 bits.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, const PcmData& pcm);

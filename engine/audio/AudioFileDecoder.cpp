@@ -87,7 +87,8 @@ std::string AudioFileReader::Open(const std::string& path) {
                                   &io, &quality, nullptr);
         if (!s.resampler) {
             s.ended = true;
-            return s.error = path + ": cannot resample from " + std::to_string(info.samplerate) + " Hz: " + error;
+            return s.error =
+                       path + ": cannot resample from " + std::to_string(info.samplerate) + " Hz: " + error;
         }
     }
     s.in.resize(static_cast<std::size_t>(Block * s.inChannels));
@@ -225,8 +226,8 @@ std::string ProbeAudioFile(const std::string& path, AudioFileInfo&) {
 namespace {
 
 // Decodes `path` into `builder`, block by block.
-std::string DecodeInto(const std::string& path, ClipSamplesBuilder& builder, const std::filesystem::path& folder,
-                       StopToken stop) {
+std::string DecodeInto(const std::string& path, ClipSamplesBuilder& builder,
+                       const std::filesystem::path& folder, StopToken stop) {
     AudioFileReader reader;
     if (std::string problem = reader.Open(path); !problem.empty()) {
         return problem;
@@ -287,7 +288,8 @@ std::string DecodeAudioFile(const std::string& path, Pcm16& out, StopToken stop)
     return problem;
 }
 
-std::shared_ptr<AudioClip> DecodedFileClip(const std::string& path, const std::filesystem::path& scratchFolder) {
+std::shared_ptr<AudioClip> DecodedFileClip(const std::string& path,
+                                           const std::filesystem::path& scratchFolder) {
     return AudioClip::DeferredSamples(
         path, [path, scratchFolder](std::shared_ptr<const ClipSamples>& out, StopToken stop) -> std::string {
             ClipSamplesBuilder builder;

@@ -33,7 +33,8 @@ int OpenScratch(const std::filesystem::path& folder, std::string& error) {
     std::string name = (folder / ".pcm-XXXXXX").string();
     fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = folder.string() + ": cannot make a scratch file for the decoded sound: " + std::strerror(errno);
+        error =
+            folder.string() + ": cannot make a scratch file for the decoded sound: " + std::strerror(errno);
         return -1;
     }
     unlink(name.c_str());

@@ -21,7 +21,8 @@ namespace {
 constexpr std::size_t Block = 4096;
 
 // Deinterleaves frames [from, from + count) of `in` into `planes` as float.
-void ReadPlanar(const ClipSamples& in, std::int64_t from, std::size_t count, std::vector<std::vector<float>>& planes) {
+void ReadPlanar(const ClipSamples& in, std::int64_t from, std::size_t count,
+                std::vector<std::vector<float>>& planes) {
     const std::int16_t* src = in.Interleaved() + from * in.channels;
     for (std::size_t c = 0; c < planes.size(); ++c) {
         float* dst = planes[c].data();
@@ -51,12 +52,11 @@ std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder&
     using RubberBand::RubberBandStretcher;
     // Offline: a study pass over the whole sound, then the stretch; R2 ("faster") keeps up with
     // long songs, no threads of its own; the stretch stays linear so the beats stay on the chart.
-    RubberBandStretcher stretcher(static_cast<std::size_t>(AudioSampleRate), channels,
-                                  RubberBandStretcher::OptionProcessOffline |
-                                      RubberBandStretcher::OptionEngineFaster |
-                                      RubberBandStretcher::OptionThreadingNever |
-                                      RubberBandStretcher::OptionStretchPrecise,
-                                  1.0 / speed, 1.0);
+    RubberBandStretcher stretcher(
+        static_cast<std::size_t>(AudioSampleRate), channels,
+        RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionEngineFaster |
+            RubberBandStretcher::OptionThreadingNever | RubberBandStretcher::OptionStretchPrecise,
+        1.0 / speed, 1.0);
     stretcher.setExpectedInputDuration(static_cast<std::size_t>(in.frames));
     stretcher.setMaxProcessSize(Block);
     std::vector<std::vector<float>> planes(channels, std::vector<float>(Block));
@@ -82,8 +82,10 @@ std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder&
     std::int64_t written = 0;
     const auto drain = [&]() -> bool {
         for (int ready = stretcher.available(); ready > 0; ready = stretcher.available()) {
-            const std::size_t got = stretcher.retrieve(outPointers.data(), std::min<std::size_t>(Block, std::size_t(ready)));
-            const auto keep = static_cast<std::size_t>(std::clamp<std::int64_t>(wanted - written, 0, std::int64_t(got)));
+            const std::size_t got =
+                stretcher.retrieve(outPointers.data(), std::min<std::size_t>(Block, std::size_t(ready)));
+            const auto keep =
+                static_cast<std::size_t>(std::clamp<std::int64_t>(wanted - written, 0, std::int64_t(got)));
             for (std::size_t i = 0; i < keep; ++i) {
                 for (std::size_t c = 0; c < channels; ++c) {
                     interleaved[i * channels + c] = made[c][i];
@@ -130,7 +132,8 @@ bool CanTimeStretch() {
     return false;
 }
 
-std::string TimeStretch(const ClipSamples&, double, ClipSamplesBuilder&, const std::filesystem::path&, StopToken) {
+std::string TimeStretch(const ClipSamples&, double, ClipSamplesBuilder&, const std::filesystem::path&,
+                        StopToken) {
     return "this build cannot change a song's speed (built without the time-stretcher)";
 }
 
@@ -140,18 +143,19 @@ std::shared_ptr<AudioClip> StretchedClip(const AudioClip& source, double speed,
                                          const std::filesystem::path& scratchFolder) {
     char label[32];
     std::snprintf(label, sizeof label, " at %.2fx", speed);
-    return AudioClip::Derived(source, source.Name() + label,
-                              [speed, scratchFolder](const ClipSamples& in, std::shared_ptr<const ClipSamples>& out,
-                                                     StopToken stop) -> std::string {
-                                  ClipSamplesBuilder builder;
-                                  if (std::string problem = TimeStretch(in, speed, builder, scratchFolder, stop);
-                                      !problem.empty()) {
-                                      return problem;
-                                  }
-                                  std::string error;
-                                  out = builder.Finish(error);
-                                  return out ? std::string() : error;
-                              });
+    return AudioClip::Derived(
+        source, source.Name() + label,
+        [speed, scratchFolder](const ClipSamples& in, std::shared_ptr<const ClipSamples>& out,
+                               StopToken stop) -> std::string {
+            ClipSamplesBuilder builder;
+            if (std::string problem = TimeStretch(in, speed, builder, scratchFolder, stop);
+                !problem.empty()) {
+                return problem;
+            }
+            std::string error;
+            out = builder.Finish(error);
+            return out ? std::string() : error;
+        });
 }
 
 } // namespace engine

@@ -72,7 +72,8 @@ Song ChartAt(const Song& chart, double speed) {
     return out;
 }
 
-std::shared_ptr<SongConfig> SongAt(const SongConfig& song, double speed, const std::filesystem::path& scratchFolder) {
+std::shared_ptr<SongConfig> SongAt(const SongConfig& song, double speed,
+                                   const std::filesystem::path& scratchFolder) {
     song.LoadCharts(); // a catalogue song's charts, parsed on first use
     auto copy = std::make_shared<SongConfig>(song);
     if (speed == 1.0) {

@@ -29,7 +29,8 @@ Song ChartAt(const Song& chart, double speed);
 /// A copy of `song` at `speed`: its music stretched once when its data is loaded (the stretched
 /// samples in an unnamed scratch file in `scratchFolder` when given), each chart by ChartAt, and
 /// no gold for a win.
-std::shared_ptr<SongConfig> SongAt(const SongConfig& song, double speed, const std::filesystem::path& scratchFolder);
+std::shared_ptr<SongConfig> SongAt(const SongConfig& song, double speed,
+                                   const std::filesystem::path& scratchFolder);
 
 } // namespace PracticeSpeed
 } // namespace game::songs

@@ -237,11 +237,16 @@ bool IsPlainAudio(const fs::path& path) {
 
 const char* ImportStageText(ImportStage stage) {
     switch (stage) {
-    case ImportStage::Reading: return "Reading";
-    case ImportStage::Analysing: return "Decoding and finding the beats";
-    case ImportStage::Charting: return "Charting";
-    case ImportStage::Storing: return "Storing";
-    case ImportStage::Done: return "Done";
+    case ImportStage::Reading:
+        return "Reading";
+    case ImportStage::Analysing:
+        return "Decoding and finding the beats";
+    case ImportStage::Charting:
+        return "Charting";
+    case ImportStage::Storing:
+        return "Storing";
+    case ImportStage::Done:
+        return "Done";
     }
     return "";
 }
@@ -422,7 +427,8 @@ void ImportJob::CheckAudio() {
 void ImportJob::BuildDifficulty(std::size_t d) {
     Work& w = *work;
     const RawChart& chart = *w.song.charts[d];
-    const std::string label = std::string(DiffNames[d]) + (chart.label.empty() ? "" : " (" + chart.label + ")");
+    const std::string label =
+        std::string(DiffNames[d]) + (chart.label.empty() ? "" : " (" + chart.label + ")");
     if (static_cast<int>(chart.notes.size()) > Limits::NotesPerDifficulty) {
         throw ImportError(w.chartName + ": " + label + ": " + std::to_string(chart.notes.size()) +
                           " notes, over the limit of " + std::to_string(Limits::NotesPerDifficulty) +
@@ -432,13 +438,14 @@ void ImportJob::BuildDifficulty(std::size_t d) {
     for (const RawNote& note : chart.notes) {
         // A little before the audio is still playable (the audio waits); more is a wrong offset.
         if (note.timeMs < -Limits::PastAudioEndSeconds * 1000.0) {
-            throw ImportError(w.chartName + ": " + note.where + ": a note at " + std::to_string(note.timeMs / 1000) +
+            throw ImportError(w.chartName + ": " + note.where + ": a note at " +
+                              std::to_string(note.timeMs / 1000) +
                               " s comes more than 2 s before the audio starts");
         }
         if (note.timeMs > lastAllowedMs) {
-            throw ImportError(w.chartName + ": " + note.where + ": a note at " + std::to_string(note.timeMs / 1000) +
-                              " s is past the end of the audio (" + std::to_string(w.audioSeconds) +
-                              " s) by more than 2 s");
+            throw ImportError(w.chartName + ": " + note.where + ": a note at " +
+                              std::to_string(note.timeMs / 1000) + " s is past the end of the audio (" +
+                              std::to_string(w.audioSeconds) + " s) by more than 2 s");
         }
     }
     BuiltChart built = BuildChart(chart, w.song.skipped);

@@ -1,6 +1,6 @@
+#include "engine/audio/TimeStretch.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/PcmFile.h"
-#include "engine/audio/TimeStretch.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ Pcm16 ClickTrack(double seconds, double first, double every) {
     for (double t = first; t < seconds - 0.02; t += every) {
         const auto start = static_cast<std::size_t>(t * AudioSampleRate);
         for (std::size_t i = 0; i < AudioSampleRate / 100; ++i) {
-            const auto v = static_cast<std::int16_t>(16000 * std::sin(2 * M_PI * 1000.0 * double(i) / AudioSampleRate));
+            const auto v =
+                static_cast<std::int16_t>(16000 * std::sin(2 * M_PI * 1000.0 * double(i) / AudioSampleRate));
             pcm.samples[(start + i) * 2] = v;
             pcm.samples[(start + i) * 2 + 1] = v;
         }

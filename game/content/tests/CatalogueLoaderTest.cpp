@@ -110,8 +110,9 @@ TEST(CatalogueLoader, ABrokenChartIsNamedWhenItsSongIsPlayed) {
     const CatalogueLoadResult result = LoadCatalogue(fixture.Dir());
     ASSERT_TRUE(result.catalogue.has_value()) << result.error;
     const SongConfig& tutorial = *result.catalogue->Songs[0];
-    const std::string expected = "catalogue/songs.json: records[0] (Tutorial).Datas[2].SongData: charts/bad.json: "
-                                 "song.notes[0].sectionData[0].pos: lane code 9 is outside -7..7";
+    const std::string expected =
+        "catalogue/songs.json: records[0] (Tutorial).Datas[2].SongData: charts/bad.json: "
+        "song.notes[0].sectionData[0].pos: lane code 9 is outside -7..7";
     EXPECT_EQ(tutorial.LoadCharts(), expected);
     EXPECT_EQ(tutorial.LoadCharts(), expected);
     EXPECT_EQ(result.catalogue->Songs[1]->LoadCharts(), "") << "the other songs are unaffected";

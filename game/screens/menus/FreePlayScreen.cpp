@@ -238,7 +238,8 @@ std::string FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
     if (practice) {
         // The slowed copy plays in the catalogue song's place, on its stage; its stretched music
         // waits in a scratch file in the data folder.
-        ImportedSongPlay::song = songs::PracticeSpeed::SongAt(*config, practiceSpeed, songs::MySongs::DataDir());
+        ImportedSongPlay::song =
+            songs::PracticeSpeed::SongAt(*config, practiceSpeed, songs::MySongs::DataDir());
         ImportedSongPlay::speed = practiceSpeed;
     }
     Context::modePlay = MODE_PLAY::FREE_PLAY;

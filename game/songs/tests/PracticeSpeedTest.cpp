@@ -1,9 +1,9 @@
 // A chart slowed for practice: every note sounds at its music time divided by the speed, none
 // comes sooner on the match clock than at normal speed, holds last 1 / speed as long.
+#include "game/songs/PracticeSpeed.h"
 #include "game/gameplay/ChartMath.h"
 #include "game/gameplay/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
-#include "game/songs/PracticeSpeed.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ namespace {
 // Seconds a hold plays for, by the match's hold rule.
 double HoldSeconds(const Song& chart, const SectionNotes& note) {
     const double fall = NoteGeometry::SpeedMoveDefault * chart.speed;
-    return (2.0 * ChartMath::HoldLengthInBeats(note, chart.bpm) + (NoteGeometry::TargetY - ObjectMove::PassY)) / fall;
+    return (2.0 * ChartMath::HoldLengthInBeats(note, chart.bpm) +
+            (NoteGeometry::TargetY - ObjectMove::PassY)) /
+           fall;
 }
 
 Song Chart(float firstRelease, float startTime) {
@@ -46,7 +48,8 @@ TEST(PracticeSpeed, NotesSoundOnTheStretchedMusic) {
                 for (std::size_t n = 0; n < chart.notes[s].sectionData.size(); ++n) {
                     const SectionNotes& was = chart.notes[s].sectionData[n];
                     const SectionNotes& now = slow.notes[s].sectionData[n];
-                    EXPECT_NEAR(ChartMath::SoundingTime(slow, now), ChartMath::SoundingTime(chart, was) / speed, 1e-4)
+                    EXPECT_NEAR(ChartMath::SoundingTime(slow, now),
+                                ChartMath::SoundingTime(chart, was) / speed, 1e-4)
                         << "note " << n << " of section " << s << " at " << speed;
                     EXPECT_GE(now.timeStart, firstHit - 1e-4) << "no note sooner than at normal speed";
                     if (was.length > 0) {
