@@ -1,8 +1,8 @@
 #include "game/songs/PracticeSpeed.h"
 
 #include "engine/audio/TimeStretch.h"
-#include "game/gameplay/ChartMath.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/ChartMath.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // them all, one after another here), and one chart on its own.
 
 #include "game/content/CatalogueLoader.h"
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Imported charts played by the real match under autoplay: every player note caught, each at its
 // authored time within a frame, every hold scoring for its authored length; at a practice speed,
 // at its authored time in the music slowed to that speed, each hold as much longer.
-#include "game/gameplay/ChartMath.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/ChartMath.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/tests/MatchFixture.h"
 #include "game/songs/MySongs.h"
 #include "game/songs/PracticeSpeed.h"

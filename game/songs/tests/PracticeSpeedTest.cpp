@@ -1,8 +1,8 @@
 // A chart slowed for practice: every note sounds at its music time divided by the speed, none
 // comes sooner on the match clock than at normal speed, holds last 1 / speed as long.
 #include "game/songs/PracticeSpeed.h"
-#include "game/gameplay/ChartMath.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/ChartMath.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 
 #include <gtest/gtest.h>
