@@ -5,7 +5,9 @@
 #include "engine/platform/SimulatedClocks.h"
 #include "game/content/ChartLoader.h"
 #include "game/content/ChartMath.h"
+#include "engine/audio/AudioClip.h"
 #include "game/songs/AutoCharter.h"
+#include "game/songs/BackgroundImport.h"
 #include "game/songs/MySongs.h"
 #include "game/songs/SongImporter.h"
 
@@ -15,6 +17,8 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace game::songs {
@@ -301,6 +305,46 @@ TEST_F(SongImport, StepsThroughItsStagesAndStopsCleanly) {
     EXPECT_NE(stopped.Outcome().message.find("cancelled; nothing was stored"), std::string::npos)
         << stopped.Outcome().message;
     EXPECT_FALSE(fs::exists(root / "stopped" / "songs") && !fs::is_empty(root / "stopped" / "songs"));
+}
+
+// Off the frame: on a worker it finishes while the caller keeps polling, a cancel stores nothing;
+// with loads awaited (headless) it goes a slice a look, the same slices on every run.
+TEST_F(SongImport, BackgroundImportRunsOffTheFrame) {
+    const std::string clicks = Copy("click120.ogg", "clicks/click120.ogg");
+    BackgroundImport import;
+    import.Start(clicks, "", data);
+    std::optional<ImportOutcome> outcome;
+    for (int i = 0; i < 20000 && !(outcome = import.Poll()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(outcome && outcome->ok) << (outcome ? outcome->message : "never finished");
+    EXPECT_FALSE(import.Running());
+
+    import.Start(Copy("tones.ogg", "tones/tones.ogg"), "", data);
+    import.Cancel();
+    outcome.reset();
+    for (int i = 0; i < 20000 && !(outcome = import.Poll()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_NE(outcome->message.find("cancelled"), std::string::npos) << outcome->message;
+    EXPECT_EQ(MySongs::List(data).size(), 1u) << "the cancelled import left nothing";
+
+    engine::AudioClip::SetLoadsAwaitedOnLook(true);
+    std::vector<std::vector<float>> runs;
+    for (int run = 0; run < 2; ++run) {
+        BackgroundImport sliced;
+        sliced.Start(clicks, "", root / ("sliced" + std::to_string(run)));
+        runs.emplace_back();
+        for (int look = 0; look < 1000 && !sliced.Poll(); ++look) {
+            runs.back().push_back(sliced.Progress().fraction);
+        }
+    }
+    engine::AudioClip::SetLoadsAwaitedOnLook(false);
+    EXPECT_GT(runs[0].size(), 5u) << "a 12 s file takes several slices";
+    EXPECT_EQ(runs[0], runs[1]) << "the same progress at the same look";
+    EXPECT_TRUE(std::is_sorted(runs[0].begin(), runs[0].end()));
 }
 
 // The click track: 24 clicks of 30 ms, one every 0.5 s, 12 s at 44.1 kHz stereo.
