@@ -28,6 +28,8 @@ sanitizer_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_
 
 # One Clang tree serves the sanitizers, the engine built alone and the fuzz targets, so no code is
 # compiled twice for them; GCC builds the Release game. Links go through mold when it is there.
+# The test programs' own sources are compiled without optimisation in the sanitizer tree (the code
+# they test keeps -O2): that halves their compile time, some two fifths of the tree's.
 sanitize_tree=build/clang
 linker=()
 if command -v mold >/dev/null; then
@@ -37,7 +39,7 @@ fi
 configure_sanitize_tree() {
   cmake -S . -B "$sanitize_tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" "${debug_info[@]}" \
-    "${linker[@]}" >/dev/null
+    "${linker[@]}" -DLANEFIRE_TEST_COMPILE_OPTIONS=-O0 >/dev/null
 }
 
 stage_engine() {
