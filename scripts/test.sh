@@ -20,6 +20,9 @@ scripts/setup.sh
 jobs=$(nproc) # respects the CPU mask this runs under (taskset)
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
 export CCACHE_BASEDIR=$PWD
+# The dependencies come from the compiler's own -MD output instead of a separate run of the
+# preprocessor, which saves about 0.2 s of CPU on every compile that misses the cache.
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Line tables are all the sanitizers' and libFuzzer's reports need; full debug information makes
 # every compile about a fifth slower and the links far larger.
