@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test, in stages:
-#  sanitize  the whole project with GCC under AddressSanitizer and UndefinedBehaviorSanitizer, and
-#            its tests, among them a whole HARD match and a whole story week;
+#  engine    the engine on its own: no engine file includes the game, the engine's CMake
+#            configures alone, and in the sanitizer tree (below) building the engine's folder
+#            compiles nothing else; it is built there with Clang and its tests run;
+#  sanitize  the whole project in that one Clang tree with AddressSanitizer,
+#            UndefinedBehaviorSanitizer and libFuzzer's coverage (the libraries and every test
+#            program, the game, the tools and the fuzz targets), and its tests, among them a whole
+#            HARD match and a whole story week;
 #  release   the other whole matches played through by scripts and the crash test (the game killed
-#            at random instants, its saves checked), in a Release build of the game alone;
-#  clang     one Clang tree with the sanitizers and libFuzzer's coverage: the engine built and
-#            tested on its own (no game library in its link) and the fuzz targets built;
-#  fuzz      every loader of outside data fuzzed for a short while in that tree.
+#            at random instants, its saves checked), in a GCC Release build of the game alone;
+#  fuzz      every loader of outside data fuzzed for a short while in the sanitizer tree.
 # Prints each stage's wall time at the end. Every compile goes through ccache, whose cache is kept
 # in build/ccache (or $CCACHE_DIR), so a rerun recompiles only what changed.
 #
@@ -17,28 +20,32 @@ scripts/setup.sh
 jobs=$(nproc) # respects the CPU mask this runs under (taskset)
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
 export CCACHE_BASEDIR=$PWD
+# The dependencies come from the compiler's own -MD output instead of a separate run of the
+# preprocessor, which saves about 0.2 s of CPU on every compile that misses the cache.
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Line tables are all the sanitizers' and libFuzzer's reports need; full debug information makes
 # every compile about a fifth slower and the links far larger.
 debug_info=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG")
 sanitizer_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
-stage_sanitize() {
-  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_SANITIZE=ON \
-    -DLANEFIRE_BENCH=OFF -DCMAKE_CXX_COMPILER=g++ "${launcher[@]}" "${debug_info[@]}" >/dev/null
-  cmake --build build/test -j "$jobs"
-  env "${sanitizer_env[@]}" ctest --test-dir build/test --output-on-failure -j "$jobs" -LE 'match|crash'
+# One Clang tree serves the sanitizers, the engine built alone and the fuzz targets, so no code is
+# compiled twice for them; GCC builds the Release game. Links go through mold when it is there.
+# The test programs' own sources are compiled without optimisation in the sanitizer tree (the code
+# they test keeps -O2): that halves their compile time, some two fifths of the tree's.
+sanitize_tree=build/clang
+linker=()
+if command -v mold >/dev/null; then
+  linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold)
+fi
+
+configure_sanitize_tree() {
+  cmake -S . -B "$sanitize_tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" "${debug_info[@]}" \
+    "${linker[@]}" -DLANEFIRE_TEST_COMPILE_OPTIONS=-O0 >/dev/null
 }
 
-stage_release() {
-  # The benchmarks are built here, where they are meant to run, so that they keep compiling.
-  cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-    -DLANEFIRE_BENCH=ON "${launcher[@]}" >/dev/null
-  cmake --build build/test-release -j "$jobs" --target lanefire crashtest bench/all
-  ctest --test-dir build/test-release --output-on-failure -j "$jobs" -L 'match|crash'
-}
-
-stage_clang() {
+stage_engine() {
   # The engine must not lean on the game: no engine file includes a game, app or tools header,
   # the engine's CMake configures on its own, and building the engine's folder builds nothing else.
   if grep -rlE '#include "(game|app|tools)/' engine; then
@@ -47,23 +54,39 @@ stage_clang() {
   fi
   cmake -S . -B build/engine-only -G Ninja -DLANEFIRE_ENGINE_ONLY=ON -DCMAKE_CXX_COMPILER=clang++-14 \
     >/dev/null
-  cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" "${debug_info[@]}" >/dev/null
+  configure_sanitize_tree
   local outside
-  outside=$(ninja -C build/clang -t commands engine/all | grep -oE " -c $PWD/(game|app|tools|fuzz)/[^ ]*" || true)
+  outside=$(ninja -C "$sanitize_tree" -t commands engine/all | grep -oE " -c $PWD/(game|app|tools|fuzz)/[^ ]*" || true)
   if [[ -n $outside ]]; then
     echo "building the engine compiles files outside it:$outside"
     return 1
   fi
-  cmake --build build/clang -j "$jobs" --target engine/all fuzz_all
-  env "${sanitizer_env[@]}" ctest --test-dir build/clang --output-on-failure -j "$jobs" -L engine
+  cmake --build "$sanitize_tree" -j "$jobs" --target engine/all
+  env "${sanitizer_env[@]}" ctest --test-dir "$sanitize_tree" --output-on-failure -j "$jobs" -L engine
+}
+
+stage_sanitize() {
+  configure_sanitize_tree
+  cmake --build "$sanitize_tree" -j "$jobs"
+  # The engine's tests have run already when the engine stage came first.
+  local skip='match|crash'
+  [[ " ${stages[*]} " == *" engine "* ]] && skip+='|engine'
+  env "${sanitizer_env[@]}" ctest --test-dir "$sanitize_tree" --output-on-failure -j "$jobs" -LE "$skip"
+}
+
+stage_release() {
+  # The benchmarks are built here, where they are meant to run, so that they keep compiling.
+  cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+    -DLANEFIRE_BENCH=ON "${launcher[@]}" "${linker[@]}" >/dev/null
+  cmake --build build/test-release -j "$jobs" --target lanefire crashtest bench/all
+  ctest --test-dir build/test-release --output-on-failure -j "$jobs" -L 'match|crash'
 }
 
 stage_fuzz() {
-  LANEFIRE_FUZZ_BUILD=build/clang scripts/fuzz.sh 20
+  LANEFIRE_FUZZ_BUILD=$sanitize_tree scripts/fuzz.sh 20
 }
 
-all_stages=(sanitize release clang fuzz)
+all_stages=(engine sanitize release fuzz)
 stages=("$@")
 ((${#stages[@]})) || stages=("${all_stages[@]}")
 for s in "${stages[@]}"; do

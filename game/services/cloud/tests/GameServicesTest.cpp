@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameServicesTest, NoAddressIsOneLineAndNoFetch) {
     ServicesSettings::Current().remoteConfig.url.clear();
-    Run run(std::string(GameServices::NoAddressLine));
+    Run run{std::string(GameServices::NoAddressLine)};
     ASSERT_TRUE(run.finished);
     for (int frame = 0; frame < 60; ++frame) {
         run.game.world->Step(1.0 / 60);
@@ -240,7 +240,7 @@ TEST_F(GameServicesTest, RefusesValuesOfTheWrongKindOrOutOfRangeAndKeepsTheDefau
 
 TEST_F(GameServicesTest, DamagedStoredValuesAreIgnoredWithAMessage) {
     engine::Platform::Get().Prefs().SetString(RemoteConfig::PrefsKey, R"({"values":[1]})");
-    Run run(std::string(GameServices::NoAddressLine));
+    Run run{std::string(GameServices::NoAddressLine)};
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(run.log.Contains("prefs/RemoteConfig: \"values\" is missing or not an object"));
 }
