@@ -101,18 +101,19 @@ def pixel(png, x, y, env):
     return tuple(int(float(v)) for v in rgb)
 
 
-def check_letterbox(png, window, env):
-    """The whole picture fits the window with its shape kept: bars beside it are black, and the
-    picture itself reaches from the window's top to its bottom (nothing cropped)."""
+def letterbox_fault(png, window, env):
+    """Why the picture does not fit the window with its shape kept (bars beside it black, the
+    picture reaching from the window's top to its bottom, nothing cropped), or None when it does."""
     wx, wy, ww, wh = window.geometry()
     left, top, w, h = window.picture_box()
     for x in (wx + (left - wx) // 2, left + w + (wx + ww - left - w) // 2):  # the middle of each bar
         for y in (wy + 5, wy + wh // 2, wy + wh - 5):
             if max(pixel(png, x, y, env)) > 8:
-                raise Failure(f"{png}: the bar at ({x}, {y}) is not black: the picture is not letterboxed")
+                return f"{png}: the bar at ({x}, {y}) is not black: the picture is not letterboxed"
     for y in (top + 3, top + h // 2, top + h - 3):  # the picture's own background, top to bottom
         if max(pixel(png, left + w // 2, y, env)) <= 8:
-            raise Failure(f"{png}: the picture is missing at ({left + w // 2}, {y}): cropped or not scaled")
+            return f"{png}: the picture is missing at ({left + w // 2}, {y}): cropped or not scaled"
+    return None
 
 
 def read_state(path):
@@ -135,6 +136,32 @@ def wait_for(path, what, test, seconds=30):
         time.sleep(0.05)
     summary = None if last is None else {k: last.get(k) for k in ("frame", "screen", "popups", "match")}
     raise Failure(f"waited {seconds} s for {what}; last state: {summary}")
+
+
+def play_moves(window, state_file, shot):
+    """In the match: a press held through the countdown, a drag across the lanes and three lane
+    keys, each seen to move the target. Returns the x the drag put the target at."""
+    # Press during the countdown and keep the button down: the target follows once play starts.
+    window.move(195, 700)
+    window.xdotool("mousedown", "1")
+    wait_for(state_file, "the match to start", lambda s: (s.get("match") or {}).get("isPlaying"))
+    wait_for(state_file, "the held press to put the target on lane 1",
+             lambda s: (s.get("match") or {}).get("targetLane") == 0)
+    for x in range(195, 350, 10):  # drag across to lane 4
+        window.move(x, 700)
+        time.sleep(0.02)
+    state = wait_for(state_file, "the drag to put the target on lane 4",
+                     lambda s: (s.get("match") or {}).get("targetLane") == 3)
+    dragged_x = state["match"]["targetX"]
+    shot("3-match-dragged.png")
+    window.xdotool("mouseup", "1")
+
+    for key, lane, name in (("f", 1, "the F key"), ("Right", 3, "the right arrow"), ("j", 2, "the J key")):
+        window.key(key)
+        wait_for(state_file, f"{name} to put the target on lane {lane + 1}",
+                 lambda s, lane=lane: (s.get("match") or {}).get("targetLane") == lane)
+    shot("4-match-key.png")
+    return dragged_x
 
 
 def main():
@@ -180,9 +207,16 @@ def main():
 
         # A landscape window: the picture keeps its shape between bars, and clicks still land.
         window.resize(1000, 700)
-        time.sleep(0.5)
-        shot("2-mode-landscape.png")
-        check_letterbox(os.path.join(work, "2-mode-landscape.png"), window, env)
+        # The game draws the new shape on its next frames; a busy machine may take a while.
+        deadline = time.monotonic() + 10
+        while True:
+            time.sleep(0.5)
+            shot("2-mode-landscape.png")
+            fault = letterbox_fault(os.path.join(work, "2-mode-landscape.png"), window, env)
+            if fault is None:
+                break
+            if time.monotonic() > deadline:
+                raise Failure(fault)
         window.click(90, 300)  # FREE PLAY, near its lower left corner
         wait_for(state_file, "the song list after a click on FREE PLAY in a 1000x700 window",
                  lambda s: s.get("screen") == "FreePlayScreen")
@@ -192,31 +226,22 @@ def main():
         window.click(445, 320)  # the Tutorial's PLAY
         wait_for(state_file, "the match", lambda s: s.get("screen") == "PlayScreen")
 
-        # Press during the countdown and keep the button down: the target follows once play starts.
-        window.move(195, 700)
-        window.xdotool("mousedown", "1")
-        state = wait_for(state_file, "the match to start", lambda s: (s.get("match") or {}).get("isPlaying"))
-        state = wait_for(state_file, "the held press to put the target on lane 1",
-                         lambda s: s["match"].get("targetLane") == 0)
-        for x in range(195, 350, 10):  # drag across to lane 4
-            window.move(x, 700)
-            time.sleep(0.02)
-        state = wait_for(state_file, "the drag to put the target on lane 4",
-                         lambda s: s["match"].get("targetLane") == 3)
-        dragged_x = state["match"]["targetX"]
-        shot("3-match-dragged.png")
-        window.xdotool("mouseup", "1")
-
-        window.key("f")  # lane 2
-        state = wait_for(state_file, "the F key to put the target on lane 2",
-                         lambda s: s["match"].get("targetLane") == 1)
-        window.key("Right")  # lane 4
-        wait_for(state_file, "the right arrow to put the target on lane 4",
-                 lambda s: s["match"].get("targetLane") == 3)
-        window.key("j")  # lane 3
-        wait_for(state_file, "the J key to put the target on lane 3",
-                 lambda s: s["match"].get("targetLane") == 2)
-        shot("4-match-key.png")
+        # On a slow machine the test may take so long between its moves that the notes it lets
+        # fall past use up the hearts; then it does what a player would: REPLAY, and try again.
+        for attempt in range(3):
+            try:
+                dragged_x = play_moves(window, state_file, shot)
+                break
+            except Failure:
+                state = read_state(state_file) or {}
+                if state.get("screen") != "LoseScreen" or attempt == 2:
+                    raise
+                print("window test: the match was lost before the moves were seen; REPLAY", file=sys.stderr)
+                window.move(20, 940)  # let go of the button away from the lose screen's buttons
+                window.xdotool("mouseup", "1")
+                time.sleep(1)
+                window.click(270, 615)  # the lose screen's REPLAY
+                wait_for(state_file, "the match again after REPLAY", lambda s: s.get("screen") == "PlayScreen")
 
         window.key("Escape")
         wait_for(state_file, "Escape to pause the match", lambda s: (s.get("popups") or [None])[-1] == "PopupPause")
