@@ -34,31 +34,31 @@ double SoundingTime(const Song& song, const SectionNotes& note) {
     return double(note.timeStart) + ChartTravelSeconds(song.speed) - AudioDelay(song) + song.startTime;
 }
 
-bool CountsAsPlayerNote(int pos, bool mustHitSection) {
-    return mustHitSection ? pos < 4 : pos > 3;
+bool CountsAsPlayerNote(int pos, bool mustHitSection, int lanes) {
+    return mustHitSection ? pos < lanes : pos >= lanes;
 }
 
-int PlayerNoteCount(const Song& song) {
+int PlayerNoteCount(const Song& song, int lanes) {
     int count = 0;
     for (const Notes& section : song.notes) {
         for (const SectionNotes& note : section.sectionData) {
-            count += CountsAsPlayerNote(note.pos, section.mustHitSection) ? 1 : 0;
+            count += CountsAsPlayerNote(note.pos, section.mustHitSection, lanes) ? 1 : 0;
         }
     }
     return count;
 }
 
-LaneReading ReadLaneCode(int pos, bool mustHitSection) {
+LaneReading ReadLaneCode(int pos, bool mustHitSection, int lanes) {
     LaneReading reading;
     bool ownerIsPlayer = mustHitSection;
     int value = pos;
-    if (pos >= 4) {
-        value = pos - 4;
+    if (pos >= lanes) {
+        value = pos - lanes;
         ownerIsPlayer = !ownerIsPlayer;
     }
     if (pos < 0) {
         ownerIsPlayer = false;
-        value = pos > -4 ? pos : pos + 4;
+        value = pos > -lanes ? pos : pos + lanes;
     }
     reading.laneValue = value;
     reading.lane = value < 0 ? -value : value;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "game/content/ChartRecords.h"
+#include "game/content/NoteGeometry.h"
 
 namespace game {
 
 /// What a lane code means in its section.
 struct LaneReading {
-    /// The lane the note falls in, 0..3 left to right.
+    /// The lane the note falls in, 0..lanes-1 left to right.
     int lane = 0;
     /// The signed lane value handed to the note (negative: it moves the player's character).
     int laneValue = 0;
@@ -34,13 +35,17 @@ double ChartTravelSeconds(double chartSpeed);
 /// Clip position, seconds, at which `note` reaches the target line when `song` opens a match.
 double SoundingTime(const Song& song, const SectionNotes& note);
 
-/// True when the note counts toward the maximum hit count: (mustHit and pos < 4) or
-/// (not mustHit and pos > 3); negative codes count inside mustHit sections only.
-bool CountsAsPlayerNote(int pos, bool mustHitSection);
+/// With `lanes` lanes (4 shipped), codes 0..lanes-1 name the lanes of the section's owner and
+/// lanes..2·lanes-1 the same lanes of the other side; negative codes move the player's character.
+inline constexpr int ShippedLanes = static_cast<int>(NoteGeometry::LaneCount);
+
+/// True when the note counts toward the maximum hit count: (mustHit and pos < lanes) or
+/// (not mustHit and pos >= lanes); negative codes count inside mustHit sections only.
+bool CountsAsPlayerNote(int pos, bool mustHitSection, int lanes = ShippedLanes);
 /// Number of notes of the chart that count toward the maximum hit count.
-int PlayerNoteCount(const Song& song);
-/// Reads a lane code -7..7 as the note scheduler does when it releases the note.
-LaneReading ReadLaneCode(int pos, bool mustHitSection);
+int PlayerNoteCount(const Song& song, int lanes = ShippedLanes);
+/// Reads a lane code -(2·lanes-1)..2·lanes-1 as the note scheduler does when it releases the note.
+LaneReading ReadLaneCode(int pos, bool mustHitSection, int lanes = ShippedLanes);
 
 } // namespace ChartMath
 } // namespace game

@@ -16,6 +16,10 @@
 
 namespace {
 
+// The engine knows no game, so its notes fall in columns of its own across the middle of the
+// view; `lanefire --bench` draws the same frame over the game's lanes.
+constexpr float NoteColumns[] = {-1.5f, -0.5f, 0.5f, 1.5f};
+
 // state.range(0): 1 draws skeletons from attachment sprites (the default), 0 as triangles.
 void BM_SoftwareFullFrame(benchmark::State& state) {
     engine::SetSkeletonDrawMode(state.range(0) ? engine::SkeletonDrawMode::Sprites
@@ -31,7 +35,7 @@ void BM_SoftwareFullFrame(benchmark::State& state) {
     engine::World world;
     auto& renderer = world.Service<engine::SceneRenderer>();
     renderer.Attach(&video->Device(), &video->Fonts());
-    engine::BuildBusyFrame(world);
+    engine::BuildBusyFrame(world, NoteColumns);
     for (auto _ : state) {
         renderer.Render();
         video->Present(); // the software renderer draws the queued commands here

@@ -61,13 +61,14 @@ struct LaneCase {
     int lane;
     bool ownerIsPlayer;
     bool movesPlayerCharacter;
+    int lanes = 4;
 };
 
 class LaneCodeTable : public testing::TestWithParam<LaneCase> {};
 
 TEST_P(LaneCodeTable, ReadsLaneOwnerAndSinger) {
     const LaneCase& c = GetParam();
-    const LaneReading reading = ChartMath::ReadLaneCode(c.pos, c.mustHit);
+    const LaneReading reading = ChartMath::ReadLaneCode(c.pos, c.mustHit, c.lanes);
     EXPECT_EQ(reading.lane, c.lane);
     EXPECT_EQ(reading.ownerIsPlayer, c.ownerIsPlayer);
     EXPECT_EQ(reading.movesPlayerCharacter, c.movesPlayerCharacter);
@@ -85,3 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LaneCase{-3, true, 3, false, true}, LaneCase{-4, true, 0, false, false},
                     LaneCase{-4, false, 0, false, false}, LaneCase{-5, true, 1, false, true},
                     LaneCase{-6, false, 2, false, true}, LaneCase{-7, true, 3, false, true}));
+
+// The same rules over five lanes: codes 0..4 name the section owner's lanes, 5..9 the other side's.
+INSTANTIATE_TEST_SUITE_P(
+    FiveLanes, LaneCodeTable,
+    testing::Values(LaneCase{4, true, 4, true, false, 5}, LaneCase{4, false, 4, false, false, 5},
+                    LaneCase{5, true, 0, false, false, 5}, LaneCase{9, false, 4, true, false, 5},
+                    LaneCase{-4, true, 4, false, true, 5}, LaneCase{-5, true, 0, false, false, 5},
+                    LaneCase{-9, false, 4, false, true, 5}));
