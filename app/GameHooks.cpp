@@ -20,7 +20,8 @@
 #include "game/screens/meta/settings/RegisterSettingsComponents.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/RegisterWheelComponents.h"
-#include "game/screens/meta/wheel/WheelRoutes.h"
+#include "game/screens/meta/MetaRoutes.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/screens/shop/RegisterShopComponents.h"
 #include "game/screens/shop/ShopScreen.h"
 #include "game/screens/story/RegisterStoryComponents.h"
@@ -35,6 +36,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/PopupWarning.h"
 #include "game/ui/RegisterUiComponents.h"
+#include "game/ui/UiRoutes.h"
 #include "game/ui/tweener/RegisterTweenerComponents.h"
 
 #include "engine/app/Application.h"
@@ -80,9 +82,7 @@ void FillMainScreenRoutes() {
             main->UpdateNotification();
         }
     };
-    PopupDailyQuest::UpdateMainNotification = refresh;
-    PopupDailyReward::UpdateMainNotification = refresh;
-    WheelRoutes::Current().updateMainScreenNotification = refresh;
+    MetaRoutes::Current().updateMainScreenNotification = refresh;
 }
 
 } // namespace
@@ -112,7 +112,7 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     RegisterMenuComponents();
     RegisterStoryComponents();
     RegisterShopComponents();
-    ShopScreen::OpenDating = [] { DateScreen::Show(nullptr); };
+    ScreenRoutes::Current().openDating = [] { DateScreen::Show(nullptr); };
     RegisterStartupComponents(catalogue);
     FillProgressHooks();
     FillMainScreenRoutes();
@@ -120,7 +120,7 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     InstallNotificationHooks();
     InstallAdHooks(app.Options().assetsDir);
     engine::PrefabRegistry::Global().Register<GameServices>("GameServices");
-    GUIManager::LoadSplashScene = [] {
+    UiRoutes::Current().loadSplashScene = [] {
         if (LoadingManager* loader = Singleton<LoadingManager>::Instance()) {
             loader->LoadScene(SCENE_INDEX::Splash, {}, false, false);
         }

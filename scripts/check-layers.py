@@ -100,6 +100,10 @@ def main(argv=None):
     for name, files in sources.items():  # a target that compiles a module's files itself
         allowed[name] |= {owner for owner in map(owner_of, files) if owner}
 
+    # The folders a library is made of: its own and those of the files it compiles (its parts).
+    library_folders = {name: {folder} | {os.path.dirname(f) for f in sources.get(name, ())}
+                       for name, folder in owners.items()}
+
     # Which targets check the files of a folder: those that compile a file in it.
     folder_targets = defaultdict(set)
     for name, files in sources.items():
@@ -121,9 +125,12 @@ def main(argv=None):
             if not checkers and folder_targets.get(folder):
                 checkers = [folder_targets[folder]] if file.endswith(('.h', '.hpp', '.inl')) else []
             if not checkers:
+                # Not compiled here (another platform's file, a header): it belongs to the library
+                # whose folders hold it. Elsewhere (tests, benchmarks, programs this configuration
+                # does not build) there is no target to hold it to.
                 owner = owner_of(path)
-                if owner is None or os.sep + 'tests' + os.sep in path[len(owners[owner]):]:
-                    continue  # not built in this configuration
+                if owner is None or folder not in library_folders.get(owner, ()):
+                    continue
                 checkers = [{owner}]
             with open(path, encoding='utf-8', errors='replace') as f:
                 text = f.read()

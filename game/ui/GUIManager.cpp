@@ -6,6 +6,7 @@
 #include "game/ui/UILabel.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIPanel.h"
+#include "game/ui/UiRoutes.h"
 #include "game/ui/Utils.h"
 
 #include "engine/base/Log.h"
@@ -178,8 +179,8 @@ void GUIManager::GoBackLastScreen() {
     }
     UIPanel* next = GetCurrentScreen();
     if (!next || next->GetID() == UI_PANEL::MainScreen) {
-        if (ShowMainScreen) {
-            ShowMainScreen();
+        if (const auto& show = UiRoutes::Current().showMainScreen) {
+            show();
         } else if (UIPanel* main = NewPanel(UI_PANEL::MainScreen)) {
             main->OnAppear(0);
         }
@@ -269,12 +270,12 @@ void GUIManager::ClearGUI() {
 }
 
 void GUIManager::ReloadScene() {
-    if (LoadSplashScene) {
-        LoadSplashScene();
+    if (const auto& load = UiRoutes::Current().loadSplashScene) {
+        load();
     }
     ClearGUI();
-    if (ShowMainScreen) {
-        ShowMainScreen();
+    if (const auto& show = UiRoutes::Current().showMainScreen) {
+        show();
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Added to the lead's declarations: LoadTemplates, the ShowMainScreen / LoadSplashScene hooks (the
-// main screen and the scene loader live in modules above this one), and the template holder.
+// Added to the lead's declarations: LoadTemplates and the template holder. The main screen and
+// the scene loader live in modules above this one: the manager reaches them through UiRoutes.
 
 #include "game/core/PanelIds.h"
 #include "game/core/Singleton.h"
@@ -48,12 +48,6 @@ public:
     engine::Handle<engine::Transform> LayerLoading;
     PanelInstance Templates;
     engine::Handle<UILoading> LoadingUI;
-
-    /// Shows the main screen (MainScreen::Show); set by the menus at start. Without it the main
-    /// screen's panel gets the base appearance only.
-    static inline std::function<void()> ShowMainScreen;
-    /// Loads the splash scene (the scene loader); set at start-up. Used by ReloadScene.
-    static inline std::function<void()> LoadSplashScene;
 
     /// The live panel for `id`, made if needed, registered as shown and brought to the front.
     UIPanel* NewPanel(UI_PANEL id);

@@ -23,6 +23,8 @@ FILES = {
     'engine/ui/Button.cpp': '#include "engine/render/Draw.h"\n',
     'engine/ui/tests/ButtonTest.cpp': '#include "engine/render/Draw.h"\n#include "engine/base/Math.h"\n',
     'app/main.cpp': '#include "engine/ui/Button.h"\n#include "engine/base/Math.h"\n',
+    # A benchmark this configuration does not build: no target to hold it to.
+    'engine/render/bench/DrawBench.cpp': '#include "engine/ui/Button.h"\n',
 }
 TARGETS = [  # name, type, folder, sources, links
     ('engine_base', 'STATIC_LIBRARY', 'engine/base', ['Math.cpp'], []),
@@ -77,6 +79,12 @@ class CheckLayersTest(unittest.TestCase):
         code, out = self.run_check({'engine/render/Local.h': '#pragma once\n#include "engine/ui/Button.h"\n'})
         self.assertEqual(code, 1)
         self.assertIn('engine/render/Local.h:2: includes "engine/ui/Button.h" of engine_ui, '
+                      'which engine_render does not declare', out)
+
+    def test_a_platform_file_not_built_here_answers_to_its_library(self):
+        code, out = self.run_check({'engine/render/DrawWeb.cpp': '#include "engine/ui/Button.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn('engine/render/DrawWeb.cpp:1: includes "engine/ui/Button.h" of engine_ui, '
                       'which engine_render does not declare', out)
 
     def test_test_dependency_does_not_leak_into_the_module(self):

@@ -9,6 +9,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/PrefabEnum.h"
 #include "game/ui/UIPanelFields.h"
+#include "game/ui/UiRoutes.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/prefab/PrefabRegistry.h"
@@ -25,7 +26,7 @@ void RegisterMenuComponents(engine::PrefabRegistry& r) {
     r.Register<FreePlayItem>("FreePlayItem");
     r.Register<MySongsTab>("MySongsTab");
 
-    GUIManager::ShowMainScreen = [] { MainScreen::Show(); };
+    UiRoutes::Current().showMainScreen = [] { MainScreen::Show(); };
     MenuRoutes& routes = MenuRoutes::Current();
     routes.showMainScreen = [] { MainScreen::Show(); };
     routes.showPlayMode = [] { PlayModeScreen::Show(); };

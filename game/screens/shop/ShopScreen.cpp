@@ -4,6 +4,7 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/panels/MenuRoutes.h"
 #include "game/progress/GameData.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/screens/shop/GunShopScreen.h"
 #include "game/screens/shop/ShopActions.h"
 #include "game/screens/shop/SkinShopScreen.h"
@@ -153,11 +154,12 @@ void ShopScreen::OnClickGFSkinShop() {
 
 void ShopScreen::OnClickAmoraShop() {
     Enter("AmoraShop", [] {
-        if (!OpenDating) {
+        const auto& openDating = ScreenRoutes::Current().openDating;
+        if (!openDating) {
             PopupWarning::Show("Coming soon", 2);
             return false;
         }
-        OpenDating();
+        openDating();
         return true;
     });
 }

@@ -20,9 +20,6 @@ class ShopScreen : public engine::Cloneable<ShopScreen, UIPanel> {
 public:
     /// The open hub; null otherwise.
     static inline engine::Handle<ShopScreen> Instance;
-    /// Opens the dating screen with no character chosen (DateScreen::Show(nullptr)); filled by
-    /// whoever wires the screens. While empty the dating entry says "Coming soon".
-    static inline std::function<void()> OpenDating;
 
     // Parts, bound by name when the screen wakes.
     engine::Handle<engine::Button> CloseButton;

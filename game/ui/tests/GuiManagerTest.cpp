@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "game/ui/UILabel.h"
+#include "game/ui/UiRoutes.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -63,7 +64,7 @@ TEST_F(GuiTest, GoingBackReactivatesTheScreenBelowWithoutItsInit) {
         AddPanel(id);
     }
     int mainShows = 0;
-    GUIManager::ShowMainScreen = [&] { ++mainShows; };
+    UiRoutes::Current().showMainScreen = [&] { ++mainShows; };
     TestPanel* playMode = TestPanel::Show(UI_PANEL::PlayModeScreen);
     TestPanel* story = TestPanel::Show(UI_PANEL::StoryModeScreen);
     gui->GoBackLastScreen();
@@ -75,7 +76,7 @@ TEST_F(GuiTest, GoingBackReactivatesTheScreenBelowWithoutItsInit) {
     gui->GoBackLastScreen();
     EXPECT_FALSE(playMode->GetGameObject().IsActiveSelf());
     EXPECT_EQ(mainShows, 1);
-    GUIManager::ShowMainScreen = nullptr;
+    UiRoutes::Current() = {};
 }
 
 TEST_F(GuiTest, SomethingElseOnScreenIsReportedWhileVisible) {

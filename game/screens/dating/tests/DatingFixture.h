@@ -18,6 +18,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/UIPanel.h"
+#include "game/ui/UiRoutes.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -53,7 +54,7 @@ protected:
         MatchHooks::Current() = {};
         MenuRoutes::Current() = {};
         MenuRoutes::Current().showFreePlay = [](bool) {};
-        GUIManager::ShowMainScreen = [this] { ++mainScreenShown; };
+        UiRoutes::Current().showMainScreen = [this] { ++mainScreenShown; };
         AudioAssistant::mixBuffer.clear();
         Context::modePlay = MODE_PLAY::FREE_PLAY;
         Context::selectedSong = Vexa_Song::Tutorial;
@@ -83,7 +84,7 @@ protected:
     }
 
     void TearDown() override {
-        GUIManager::ShowMainScreen = nullptr;
+        UiRoutes::Current() = {};
         MenuRoutes::Current() = {};
         engine::Platform::Install(nullptr);
         std::error_code ignored;

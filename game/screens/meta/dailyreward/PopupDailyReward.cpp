@@ -7,6 +7,7 @@
 #include "game/progress/LocalCalendar.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/progress/SaveLimits.h"
+#include "game/screens/meta/MetaRoutes.h"
 #include "game/screens/meta/dailyreward/DailyRewardItem.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/ui/GUIManager.h"
@@ -37,8 +38,8 @@ DateTime UnbiasedNow() {
 }
 
 void Announce(int type, int count, bool second) {
-    if (PopupDailyReward::ShowReward) {
-        PopupDailyReward::ShowReward(type, count, second);
+    if (const auto& show = MetaRoutes::Current().showDailyReward) {
+        show(type, count, second);
     } else {
         PopupLuckyWheelReward::Show(type, count, second);
     }
@@ -212,9 +213,7 @@ void PopupDailyReward::OnClickClaim() {
     }
     Database::SaveData();
     Init();
-    if (UpdateMainNotification) {
-        UpdateMainNotification();
-    }
+    MetaRoutes::Current().updateMainScreenNotification();
 }
 
 void PopupDailyReward::ButtonAds() {

@@ -27,12 +27,6 @@ public:
     /// The first week's rewards; day 2 is one life, day 7 is gold and one life.
     static constexpr std::array<int, 7> lsReward{1000, 1, 2000, 3000, 4000, 5000, 10000};
 
-    /// When set, announces rewards instead of the reward popup (PopupLuckyWheelReward::Show):
-    /// `type` 0 a life or 1 gold, `count`, and whether the second (life) reward shows too.
-    static inline std::function<void(int type, int count, bool second)> ShowReward;
-    /// Refreshes the main screen's badges (MainScreen::Instance->UpdateNotification); nothing until filled.
-    static inline std::function<void()> UpdateMainNotification;
-
     /// A reward can be claimed now (worked out by every Init).
     bool canClaim = false;
     /// Position of the next reward in the week row: DailyRewardCount mod 7.

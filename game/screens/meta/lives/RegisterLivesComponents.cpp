@@ -2,7 +2,7 @@
 
 #include "game/screens/meta/lives/PopupBuyLife.h"
 #include "game/screens/meta/wheel/MetaPanelFields.h"
-#include "game/screens/meta/wheel/WheelRoutes.h"
+#include "game/screens/meta/MetaRoutes.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void RegisterLivesComponents() {
 
 void RegisterLivesComponents(engine::PrefabRegistry& r) {
     r.Register<PopupBuyLife>("PopupBuyLife", meta::ReadPanelFields);
-    WheelRoutes::Current().showBuyLife = [] { PopupBuyLife::Show(); };
+    MetaRoutes::Current().showBuyLife = [] { PopupBuyLife::Show(); };
 }
 
 } // namespace game

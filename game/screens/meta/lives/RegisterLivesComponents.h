@@ -7,7 +7,7 @@ class PrefabRegistry;
 namespace game {
 
 /// Registers the lives popup with the prefab registry (the process-wide one unless given) and
-/// lets the lucky wheel bring it back (WheelRoutes::showBuyLife).
+/// lets the lucky wheel bring it back (MetaRoutes::showBuyLife).
 void RegisterLivesComponents();
 void RegisterLivesComponents(engine::PrefabRegistry& registry);
 

@@ -3,6 +3,7 @@
 #include "game/content/QuestConfig.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/GameManager.h"
+#include "game/screens/meta/MetaRoutes.h"
 #include "game/screens/meta/quests/PopupDailyQuest.h"
 
 #include "engine/base/Log.h"
@@ -132,9 +133,7 @@ void DailyQuestItem::Claim() {
     const Vexa_DailyQuest id = data.ID;
     Singleton<GameManager>::Instance()->ClaimQuestReward(id);
     Init(id);
-    if (PopupDailyQuest::UpdateMainNotification) {
-        PopupDailyQuest::UpdateMainNotification();
-    }
+    MetaRoutes::Current().updateMainScreenNotification();
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "game/progress/GameManager.h"
 #include "game/screens/meta/quests/DailyQuestItem.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/UiRoutes.h"
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -109,8 +110,8 @@ void PopupDailyQuest::Hide() {
 
 void PopupDailyQuest::BackToMain() {
     AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-    if (GUIManager::ShowMainScreen) {
-        GUIManager::ShowMainScreen();
+    if (const auto& show = UiRoutes::Current().showMainScreen) {
+        show();
     }
 }
 

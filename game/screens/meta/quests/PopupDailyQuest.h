@@ -29,10 +29,6 @@ public:
 
     /// The popup while it is shown; null otherwise.
     static inline engine::Handle<PopupDailyQuest> Instance;
-    /// Refreshes the main screen's badges after a claim (MainScreen::Instance->UpdateNotification);
-    /// filled by whoever wires the menus, nothing until then.
-    static inline std::function<void()> UpdateMainNotification;
-
     // Parts, bound by name when the popup wakes.
     engine::Handle<engine::Button> CloseButton;
     engine::Handle<engine::ScrollList> itemScrollView;

@@ -6,6 +6,7 @@
 #include "game/gameplay/TimingSettings.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
+#include "game/screens/meta/MetaRoutes.h"
 #include "game/screens/meta/calibration/PopupCalibration.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelParts.h"
@@ -165,8 +166,8 @@ void PopupSetting::OnClickGun() {
     }
     data->ShowGun = !data->ShowGun;
     const char* useGun = data->ShowGun ? "true" : "false";
-    if (SetCloudUserProperties) {
-        SetCloudUserProperties("UseGun", useGun);
+    if (const auto& set = MetaRoutes::Current().setCloudUserProperties) {
+        set("UseGun", useGun);
     } else {
         engine::Log::Info(std::string("[PopupSetting] user property UseGun = ") + useGun);
     }

@@ -22,11 +22,6 @@ namespace game {
 /// saved at once; there is no cancel.
 class PopupSetting : public engine::Cloneable<PopupSetting, UIPanel> {
 public:
-    /// Sets an analytics user property (AnalyticManager.SetCloudUserProperties); filled by the
-    /// analytics service at start, a log line until then.
-    static inline std::function<void(const std::string& name, const std::string& value)>
-        SetCloudUserProperties;
-
     // Parts, bound by name when the popup wakes.
     engine::Handle<engine::Image>
         imgSliderMusic; ///< "Music/sliderMusic/imgSliderMusic", filled to the volume

@@ -9,7 +9,7 @@
 #include "game/progress/ProgressHooks.h"
 #include "game/progress/SaveLimits.h"
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
-#include "game/screens/meta/wheel/WheelRoutes.h"
+#include "game/screens/meta/MetaRoutes.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelParts.h"
 
@@ -182,7 +182,7 @@ void PopupLuckyWheel::CompleteRotate(int r) {
         }
         Database::SaveData();
     }
-    WheelRoutes::Current().updateMainScreenNotification();
+    MetaRoutes::Current().updateMainScreenNotification();
     SetNextPN();
     if (hub) {
         hub->OnUpdateGold.Dispatch();
@@ -219,7 +219,7 @@ void PopupLuckyWheel::Close() {
     }
     UIPanel::Close();
     if (isBackShowBuyLife) {
-        WheelRoutes::Current().showBuyLife();
+        MetaRoutes::Current().showBuyLife();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/screens/shop/GunShopItem.h"
 #include "game/screens/shop/GunShopScreen.h"
 #include "game/screens/shop/RegisterShopComponents.h"
@@ -66,7 +67,7 @@ protected:
         };
         MenuRoutes::Current() = {};
         MenuRoutes::Current().showMainScreen = [this] { ++mainScreenShown; };
-        ShopScreen::OpenDating = nullptr;
+        ScreenRoutes::Current() = {};
         AudioAssistant::mixBuffer.clear();
 
         RegisterUiComponents();
@@ -83,7 +84,7 @@ protected:
     }
 
     void TearDown() override {
-        ShopScreen::OpenDating = nullptr;
+        ScreenRoutes::Current() = {};
         ProgressHooks::Current() = {};
         MenuRoutes::Current() = {};
         engine::Platform::Install(nullptr);

@@ -19,7 +19,7 @@ const Entry kEntries[] = {
     {"OnClickGunShop", "GunShop", UI_PANEL::GunShopScreen},
     {"OnClickBFSkinShop", "BFShop", UI_PANEL::SkinShopScreen},
     {"OnClickGFSkinShop", "GFShop", UI_PANEL::SkinShopScreen},
-    {"OnClickAmoraShop", "AmoraShop", UI_PANEL::NONE}, // the dating screen, through OpenDating
+    {"OnClickAmoraShop", "AmoraShop", UI_PANEL::NONE}, // the dating screen, through ScreenRoutes::openDating
 };
 
 class Hub : public ShopTest {
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(Hub, WithoutNetworkEveryEntrySaysSoAndTheHubStays) {
     int datingOpened = 0;
-    ShopScreen::OpenDating = [&] { ++datingOpened; };
+    ScreenRoutes::Current().openDating = [&] { ++datingOpened; };
     engine::Platform::Get().Network().Force(false);
     ShopScreen& hub = Open();
     for (const Entry& e : kEntries) {
@@ -56,7 +56,7 @@ TEST_F(Hub, WithoutNetworkEveryEntrySaysSoAndTheHubStays) {
 
 TEST_F(Hub, EachEntryOpensItsScreenThenLogsOneClickShop) {
     int datingOpened = 0;
-    ShopScreen::OpenDating = [&] { ++datingOpened; };
+    ScreenRoutes::Current().openDating = [&] { ++datingOpened; };
     for (const Entry& e : kEntries) {
         SCOPED_TRACE(e.button);
         ShopScreen& hub = Open();

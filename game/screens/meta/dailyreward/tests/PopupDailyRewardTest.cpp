@@ -4,6 +4,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/progress/SaveLimits.h"
+#include "game/screens/meta/MetaRoutes.h"
 #include "game/screens/meta/dailyreward/DailyRewardItem.h"
 #include "game/screens/meta/dailyreward/RegisterDailyRewardComponents.h"
 #include "game/ui/GUIManager.h"
@@ -52,10 +53,11 @@ protected:
         dir = pattern;
         engine::Platform::Install(engine::Platform::CreateHeadless(dir, timeline));
         ProgressHooks::Current() = {};
-        PopupDailyReward::ShowReward = [this](int type, int count, bool second) {
+        MetaRoutes::Current() = {};
+        MetaRoutes::Current().showDailyReward = [this](int type, int count, bool second) {
             rewards.push_back({type, count, second});
         };
-        PopupDailyReward::UpdateMainNotification = [this] { ++badgeRefreshes; };
+        MetaRoutes::Current().updateMainScreenNotification = [this] { ++badgeRefreshes; };
 
         RegisterUiComponents();
         RegisterTweenerComponents();
@@ -74,8 +76,7 @@ protected:
     }
 
     void TearDown() override {
-        PopupDailyReward::ShowReward = nullptr;
-        PopupDailyReward::UpdateMainNotification = nullptr;
+        MetaRoutes::Current() = {};
         engine::Platform::Install(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);

@@ -4,6 +4,7 @@
 #include "game/gameplay/AudioAssistant.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/screens/meta/MetaRoutes.h"
 #include "game/screens/meta/quests/DailyQuestItem.h"
 #include "game/screens/meta/quests/RegisterQuestComponents.h"
 #include "game/ui/GUIManager.h"
@@ -44,7 +45,8 @@ protected:
         ProgressHooks::Current().showReward = [this](int kind, int count) {
             rewards.push_back({kind, count});
         };
-        PopupDailyQuest::UpdateMainNotification = [this] { ++badgeRefreshes; };
+        MetaRoutes::Current() = {};
+        MetaRoutes::Current().updateMainScreenNotification = [this] { ++badgeRefreshes; };
         AudioAssistant::mixBuffer.clear();
 
         RegisterUiComponents();
@@ -59,7 +61,7 @@ protected:
     }
 
     void TearDown() override {
-        PopupDailyQuest::UpdateMainNotification = nullptr;
+        MetaRoutes::Current() = {};
         ProgressHooks::Current() = {};
         engine::Platform::Install(nullptr);
         std::error_code ignored;

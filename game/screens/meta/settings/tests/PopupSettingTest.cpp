@@ -22,12 +22,12 @@ protected:
     }
     void SetUp() override {
         MetaPanelTest::SetUp();
-        PopupSetting::SetCloudUserProperties = [this](const std::string& name, const std::string& value) {
+        MetaRoutes::Current().setCloudUserProperties = [this](const std::string& name, const std::string& value) {
             properties.emplace_back(name, value);
         };
     }
     void TearDown() override {
-        PopupSetting::SetCloudUserProperties = nullptr;
+        MetaRoutes::Current() = {};
         MetaPanelTest::TearDown();
     }
     PopupSetting& Open() {

@@ -11,7 +11,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/screens/meta/wheel/RegisterWheelComponents.h"
-#include "game/screens/meta/wheel/WheelRoutes.h"
+#include "game/screens/meta/MetaRoutes.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/RegisterUiComponents.h"
 #include "game/ui/UIPanel.h"
@@ -48,7 +48,7 @@ protected:
         dir = pattern;
         engine::Platform::Install(engine::Platform::CreateHeadless(dir, timeline));
         ProgressHooks::Current() = {};
-        WheelRoutes::Current() = {};
+        MetaRoutes::Current() = {};
         MenuRoutes::Current() = {};
         ProgressHooks::Current().showWarning = [this](const std::string& text, float) {
             warnings.push_back(text);

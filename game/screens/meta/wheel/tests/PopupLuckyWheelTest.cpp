@@ -225,7 +225,7 @@ TEST_F(LuckyWheel, PayoutsStopAtTheLimitsInsteadOfWrapping) {
 
 TEST_F(LuckyWheel, ClosingReopensTheLivesPopupOnlyWhenOpenedFromIt) {
     int livesShown = 0;
-    WheelRoutes::Current().showBuyLife = [&livesShown] { ++livesShown; };
+    MetaRoutes::Current().showBuyLife = [&livesShown] { ++livesShown; };
     PopupLuckyWheel& wheel = Open(true);
     draws = {50, 3};
     Click(wheel.btnAds);
@@ -254,7 +254,7 @@ TEST_F(LuckyWheel, EverySpinReplacesTheReminderWhileNotificationsAreOn) {
     };
     ProgressHooks::Current().cancelNotification = [&](int id) { cancelled.push_back(id); };
     int badges = 0;
-    WheelRoutes::Current().updateMainScreenNotification = [&badges] { ++badges; };
+    MetaRoutes::Current().updateMainScreenNotification = [&badges] { ++badges; };
 
     PopupLuckyWheel& wheel = Open();
     Click(wheel.btnAds);
