@@ -6,9 +6,9 @@
 #include "app/GameRun.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/ChartRecords.h"
+#include "game/content/ChartRecords.h"
 #include "game/gameplay/GameplayController.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/screens/menus/MainScreen.h"
 

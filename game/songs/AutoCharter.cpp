@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioFileDecoder.h"
 #include "engine/audio/AudioFormat.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "engine/backend/sdl/video/SdlVideo.h"
 #include "engine/object/World.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 #include "engine/ui/gallery/Gallery.h"
 
 #include <benchmark/benchmark.h>

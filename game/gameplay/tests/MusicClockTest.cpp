@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera2D.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 
 #include <cmath>
 #include <functional>

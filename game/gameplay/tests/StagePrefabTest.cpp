@@ -4,7 +4,7 @@
 #include "engine/ui/prefab/Prefab.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/GunController.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectPerfect.h"
 #include "game/gameplay/TextTut.h"
 

@@ -3,7 +3,7 @@
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
-#include "engine/relay/Relay.h"
+#include "engine/base/Relay.h"
 #include "game/core/Enums.h"
 
 #include <array>
