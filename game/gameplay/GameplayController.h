@@ -7,7 +7,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineRunner.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 
 #include <array>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "engine/object/Handle.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "tools/artgen/Backdrops.h"
 
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 #include "tools/artgen/SkeletonDoc.h"
 
 #include <cmath>
