@@ -16,6 +16,13 @@ public:
     /// Centre of the box from the object's origin, in local units (default 0, 0).
     Vector2 offset{0, 0};
 
+    /// The fields a prefab sets, by name.
+    template <class Field> void Fields(Field&& field) {
+        field("size", size);
+        field("offset", offset);
+        field("isTrigger", isTrigger);
+    }
+
     Bounds2D WorldBounds() const override;
 };
 

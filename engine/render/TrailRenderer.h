@@ -18,6 +18,15 @@ public:
     Color startColor = Color::White();
     Color endColor = Color::White().WithAlpha(0);
 
+    /// The fields a prefab sets, by name.
+    template <class Field> void Fields(Field&& field) {
+        field("time", time);
+        field("startWidth", startWidth);
+        field("endWidth", endWidth);
+        field("startColor", startColor);
+        field("endColor", endColor);
+    }
+
     struct Point {
         Vector2 position;
         double born; // game time

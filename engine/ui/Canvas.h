@@ -16,6 +16,12 @@ public:
     /// Order within the sorting layer; higher draws on top (default 0).
     int sortingOrder = 0;
 
+    /// The fields a prefab sets, by name.
+    template <class Field> void Fields(Field&& field) {
+        field("sortingLayer", sortingLayer);
+        field("sortingOrder", sortingOrder);
+    }
+
     /// World space (where the canvas's transforms live) to design pixels (y down).
     Affine2 WorldToScreen() const;
     /// True when this canvas is not inside another canvas.

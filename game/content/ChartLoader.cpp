@@ -2,8 +2,10 @@
 
 #include "engine/base/Assert.h"
 #include "game/content/ContentJson.h"
+#include "game/content/NoteGeometry.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -32,8 +34,10 @@ SectionNotes ReadNote(const Json& value, const JsonPath& path) {
     const JsonPath posPath = reader.PathOf("pos");
     const long long code = ToInteger(reader.Require("pos"), posPath, std::numeric_limits<long long>::min(),
                                      std::numeric_limits<long long>::max());
-    if (code < -7 || code > 7) {
-        Fail(posPath, "lane code " + std::to_string(code) + " is outside -7..7");
+    const long long last = NoteGeometry::Lanes.LastCode();
+    if (code < -last || code > last) {
+        Fail(posPath, "lane code " + std::to_string(code) + " is outside " + std::to_string(-last) + ".." +
+                          std::to_string(last));
     }
     note.pos = static_cast<int>(code);
     note.length = ToFloat(reader.Number("length", 0), reader.PathOf("length"));
@@ -167,7 +171,8 @@ int FuzzChartLoader(const std::uint8_t* data, std::size_t size) {
         for (const Notes& section : song.notes) {
             float last = -INFINITY;
             for (const SectionNotes& note : section.sectionData) {
-                ENGINE_ASSERT(note.pos >= -7 && note.pos <= 7 && note.length >= 0 && note.timeStart >= last,
+                ENGINE_ASSERT(std::abs(note.pos) <= NoteGeometry::Lanes.LastCode() && note.length >= 0 &&
+                                  note.timeStart >= last,
                               "the loader lets through a note it must refuse");
                 last = note.timeStart;
             }

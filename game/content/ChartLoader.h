@@ -17,10 +17,11 @@ struct ChartLoadResult {
     explicit operator bool() const { return song.has_value(); }
 };
 
-/// Reads a chart wrapper `{"song": {...}}` and checks it: lane codes whole numbers -7..7,
-/// `timeStart` finite and non-decreasing within a section, `length` finite >= 0 (ms), `bpm` and
-/// `speed` finite > 0, `noteDelay`, `startTime`, `endTime` finite (default 0), `mustHitSection`
-/// a boolean; unknown fields are refused. `sourceName` starts every error. Never aborts.
+/// Reads a chart wrapper `{"song": {...}}` and checks it: lane codes whole numbers within the lane
+/// table's range (-7..7 with four lanes), `timeStart` finite and non-decreasing within a section,
+/// `length` finite >= 0 (ms), `bpm` and `speed` finite > 0, `noteDelay`, `startTime`, `endTime` finite
+/// (default 0), `mustHitSection` a boolean; unknown fields are refused. `sourceName` starts every error.
+/// Never aborts.
 ChartLoadResult LoadChart(std::string_view json, std::string_view sourceName);
 
 /// Reads the file at `path` and loads it; errors start with `sourceName` (default: the path).

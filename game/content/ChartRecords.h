@@ -13,7 +13,8 @@ namespace game {
 struct SectionNotes {
     /// Match-clock time at which the note is released at the top of its lane, seconds.
     float timeStart = 0;
-    /// Lane code -7..7: the lane and the owner (ChartMath::ReadLaneCode).
+    /// Lane code -7..7 with the four shipped lanes (NoteGeometry::Lanes.LastCode()): the lane and the
+    /// owner (ChartMath::ReadLaneCode).
     int pos = 0;
     /// Hold length in milliseconds; 0 for a tap note.
     float length = 0;

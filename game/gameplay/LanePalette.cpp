@@ -2,8 +2,8 @@
 
 #include "engine/object/CloneMap.h"
 #include "engine/object/GameObject.h"
-#include "game/gameplay/MatchSettings.h"
 #include "game/content/NoteGeometry.h"
+#include "game/gameplay/MatchSettings.h"
 #include "game/gameplay/ObjectMove.h"
 
 #include <string>

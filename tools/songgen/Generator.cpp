@@ -7,13 +7,20 @@
 #include "tools/songgen/Rng.h"
 #include "tools/songgen/Roster.h"
 #include "tools/songgen/ScoreWriter.h"
+#include "tools/songgen/Style.h"
 
 #include <fstream>
+#include <stdexcept>
 
 namespace songgen {
 
 std::string Generate(std::uint64_t seed, std::vector<OutputFile>& out) {
     out.clear();
+    try {
+        Styles(); // the data files are read before anything is made
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
     const Roster roster = MakeRoster(seed);
     out.push_back({"catalogue/characters.json", CharactersJson(roster)});
     out.push_back({"catalogue/songs.json", SongsJson(roster)});

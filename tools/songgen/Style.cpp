@@ -1,185 +1,236 @@
 #include "tools/songgen/Style.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
 namespace songgen {
 namespace {
 
-// 'X' strong, 'x' normal, 'o' ghost, anything else silent; 16 characters a bar.
-std::array<double, 16> Steps(const char* text) {
+using Json = nlohmann::json;
+
+// Reads one JSON object of the styles file strictly: every key it is asked for and, at Done, no key
+// it was not asked for, so a misspelt setting is an error rather than a default.
+class Fields {
+public:
+    Fields(const Json& object, std::string path) : object(object), path(std::move(path)) {
+        if (!object.is_object()) {
+            Fail("", "expected an object");
+        }
+    }
+    void Done() const {
+        for (const auto& [key, value] : object.items()) {
+            if (!read.count(key)) {
+                Fail(key, "is not a setting here");
+            }
+        }
+    }
+
+    const Json* Find(const std::string& key) {
+        read.insert(key);
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+    const Json& Require(const std::string& key) {
+        if (const Json* value = Find(key)) {
+            return *value;
+        }
+        Fail(key, "is missing");
+    }
+    template <class T> void Number(const std::string& key, T& out, bool required = false) {
+        const Json* value = required ? &Require(key) : Find(key);
+        if (value) {
+            if (!value->is_number()) {
+                Fail(key, "expected a number");
+            }
+            out = value->get<T>();
+        }
+    }
+    void Bool(const std::string& key, bool& out) {
+        if (const Json* value = Find(key)) {
+            if (!value->is_boolean()) {
+                Fail(key, "expected true or false");
+            }
+            out = value->get<bool>();
+        }
+    }
+    std::string Text(const std::string& key) {
+        const Json& value = Require(key);
+        if (!value.is_string()) {
+            Fail(key, "expected a text");
+        }
+        return value.get<std::string>();
+    }
+    std::string PathOf(const std::string& key) const { return path + "." + key; }
+    [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
+        throw std::runtime_error((key.empty() ? path : PathOf(key)) + ": " + what);
+    }
+
+private:
+    const Json& object;
+    std::string path;
+    std::set<std::string> read;
+};
+
+// 'X' strong, 'x' normal, 'o' ghost, '.' silent; 16 characters a bar.
+std::array<double, 16> Steps(Fields& f, const std::string& key) {
+    const std::string text = f.Text(key);
+    if (text.size() != 16 || text.find_first_not_of("Xxo.") != std::string::npos) {
+        f.Fail(key, "expected 16 steps of X, x, o or .");
+    }
     std::array<double, 16> out{};
-    for (int i = 0; i < 16 && text[i] != '\0'; ++i) {
+    for (std::size_t i = 0; i < 16; ++i) {
         out[i] = text[i] == 'X' ? 1.0 : text[i] == 'x' ? 0.75 : text[i] == 'o' ? 0.4 : 0.0;
     }
     return out;
 }
 
-DrumBar Drums(const char* kick, const char* snare, const char* hat, const char* openhat) {
-    return DrumBar{Steps(kick), Steps(snare), Steps(hat), Steps(openhat)};
+DrumBar ReadDrums(const Json& value, const std::string& path) {
+    Fields f(value, path);
+    DrumBar bar{Steps(f, "kick"), Steps(f, "snare"), Steps(f, "hat"), Steps(f, "openhat")};
+    f.Done();
+    return bar;
 }
 
-Voice MakeVoice(const char* wave, double attack, double decay, double sustain, double release, double volume,
-                double pan, double lowpass = 0, double resonance = 0.707, double vibRate = 0,
-                double vibDepth = 0) {
+Voice ReadVoice(const Json& value, const std::string& path) {
+    Fields f(value, path);
     Voice v;
-    v.wave = wave;
-    v.attack = attack;
-    v.decay = decay;
-    v.sustain = sustain;
-    v.release = release;
-    v.volume = volume;
-    v.pan = pan;
-    v.lowpass = lowpass;
-    v.resonance = resonance;
-    v.vibratoRate = vibRate;
-    v.vibratoDepth = vibDepth;
+    v.wave = f.Text("wave");
+    f.Number("attack", v.attack, true);
+    f.Number("decay", v.decay, true);
+    f.Number("sustain", v.sustain, true);
+    f.Number("release", v.release, true);
+    f.Number("volume", v.volume, true);
+    f.Number("pan", v.pan, true);
+    f.Number("lowpass", v.lowpass);
+    f.Number("resonance", v.resonance);
+    f.Number("vibratoRate", v.vibratoRate);
+    f.Number("vibratoDepth", v.vibratoDepth);
+    f.Done();
     return v;
 }
 
-std::vector<Style> Build() {
-    std::vector<Style> all;
-    // Cell weights: Q, EE, ESS, SSE, DS, SSSS, offbeat E, rest, half.
-    Style chip;
-    chip.name = "chiptune";
-    chip.tempoMin = 140;
-    chip.tempoMax = 176;
-    chip.lead = MakeVoice("square", 0.005, 0.08, 0.55, 0.06, 0.22, 0.15, 0, 0.707, 6, 0.08);
-    chip.counter = MakeVoice("square", 0.005, 0.1, 0.5, 0.05, 0.18, -0.25, 3200);
-    chip.bass = MakeVoice("triangle", 0.005, 0.05, 0.9, 0.04, 0.5, 0);
-    chip.chords = MakeVoice("square", 0.003, 0.06, 0.3, 0.03, 0.07, 0.1, 2500);
-    chip.bass_ = BassKind::Chip;
-    chip.chordKind = ChordKind::Arp;
-    chip.drums = Drums("X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "................");
-    chip.cellWeights = {3, 4, 2, 2, 2, 1, 1, 1, 1.5};
-    chip.staccato = 0.8;
-    all.push_back(chip);
+template <class E> E ReadKind(Fields& f, const std::string& key, const std::map<std::string, E>& names) {
+    const std::string text = f.Text(key);
+    auto it = names.find(text);
+    if (it == names.end()) {
+        f.Fail(key, "\"" + text + "\" is not a known kind");
+    }
+    return it->second;
+}
 
-    Style pop;
-    pop.name = "synth-pop";
-    pop.tempoMin = 100;
-    pop.tempoMax = 124;
-    pop.lead = MakeVoice("saw", 0.01, 0.2, 0.6, 0.15, 0.2, 0.1, 3500, 1.2, 5, 0.1);
-    pop.counter = MakeVoice("triangle", 0.01, 0.15, 0.6, 0.15, 0.3, -0.3);
-    pop.bass = MakeVoice("saw", 0.005, 0.12, 0.6, 0.08, 0.32, 0, 900, 1.5);
-    pop.chords = MakeVoice("saw", 0.25, 0.4, 0.7, 0.6, 0.07, 0, 1800);
-    pop.bass_ = BassKind::Eighths;
-    pop.chordKind = ChordKind::Pad;
-    pop.drums = Drums("X.......X.......", "....X.......X...", "x.x.x.x.x.x.x.x.", "..............o.");
-    pop.cellWeights = {4, 4, 2, 1.5, 2, 0.5, 1, 1, 2};
-    pop.staccato = 0.9;
-    all.push_back(pop);
+std::vector<double> ReadWeights(Fields& f, const std::string& key) {
+    const Json& list = f.Require(key);
+    if (!list.is_array() || list.empty()) {
+        f.Fail(key, "expected a list of numbers");
+    }
+    std::vector<double> weights;
+    for (const Json& w : list) {
+        if (!w.is_number()) {
+            f.Fail(key, "expected a list of numbers");
+        }
+        weights.push_back(w.get<double>());
+    }
+    return weights;
+}
 
-    Style funk;
-    funk.name = "funk";
-    funk.tempoMin = 96;
-    funk.tempoMax = 116;
-    funk.lead = MakeVoice("square", 0.005, 0.15, 0.5, 0.08, 0.18, 0.2, 2800, 1.4);
-    funk.counter = MakeVoice("saw", 0.005, 0.12, 0.4, 0.08, 0.16, -0.3, 2000, 2.0);
-    funk.bass = MakeVoice("saw", 0.003, 0.1, 0.5, 0.05, 0.36, 0, 1100, 2.5);
-    funk.chords = MakeVoice("square", 0.003, 0.08, 0.2, 0.05, 0.08, 0.25, 2400, 1.5);
-    funk.bass_ = BassKind::Funk;
-    funk.chordKind = ChordKind::Stabs;
-    funk.drums = Drums("X.....x...X.....", "....X..o....X..o", "xoxoxoxoxoxoxoxo", "................");
-    funk.cellWeights = {2, 3, 3, 3, 2.5, 1.5, 2, 1, 1};
-    funk.staccato = 0.6;
-    all.push_back(funk);
-
-    Style dnb;
-    dnb.name = "drum and bass";
-    dnb.tempoMin = 164;
-    dnb.tempoMax = 184;
-    dnb.minorKeys = true;
-    dnb.lead = MakeVoice("saw", 0.02, 0.3, 0.5, 0.3, 0.16, 0.15, 3000, 1.1, 5, 0.12);
-    dnb.counter = MakeVoice("triangle", 0.02, 0.2, 0.6, 0.3, 0.28, -0.25);
-    dnb.bass = MakeVoice("sine", 0.01, 0.2, 0.9, 0.15, 0.55, 0);
-    dnb.chords = MakeVoice("saw", 0.4, 0.5, 0.7, 0.8, 0.06, 0, 1400);
-    dnb.bass_ = BassKind::Sub;
-    dnb.chordKind = ChordKind::Pad;
-    dnb.drums = Drums("X.........X.....", "....X..o.o..X...", "x.xxx.x.x.xxx.x.", "................");
-    dnb.cellWeights = {3, 4, 1, 1, 2, 0.3, 1.5, 1, 3};
-    dnb.staccato = 0.9;
-    dnb.loud = true;
-    all.push_back(dnb);
-
-    Style rock;
-    rock.name = "rock";
-    rock.tempoMin = 112;
-    rock.tempoMax = 150;
-    rock.lead = MakeVoice("saw", 0.005, 0.2, 0.7, 0.12, 0.18, 0.2, 2600, 1.8, 6, 0.15);
-    rock.counter = MakeVoice("square", 0.005, 0.2, 0.6, 0.1, 0.16, -0.3, 2200, 1.2);
-    rock.bass = MakeVoice("saw", 0.005, 0.1, 0.7, 0.06, 0.34, 0, 800, 1.2);
-    rock.chords = MakeVoice("saw", 0.005, 0.15, 0.6, 0.08, 0.09, 0, 1500, 1.6);
-    rock.bass_ = BassKind::Eighths;
-    rock.chordKind = ChordKind::Power;
-    rock.drums = Drums("X.....x.X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X...............");
-    rock.cellWeights = {4, 4, 2, 1.5, 2.5, 0.5, 1, 1, 2};
-    rock.staccato = 0.95;
-    rock.loud = true;
-    all.push_back(rock);
-
-    Style lofi;
-    lofi.name = "lo-fi";
-    lofi.tempoMin = 72;
-    lofi.tempoMax = 90;
-    lofi.lead = MakeVoice("triangle", 0.02, 0.3, 0.6, 0.3, 0.32, 0.1, 0, 0.707, 4.5, 0.12);
-    lofi.counter = MakeVoice("sine", 0.03, 0.3, 0.6, 0.4, 0.3, -0.25);
-    lofi.bass = MakeVoice("sine", 0.01, 0.3, 0.8, 0.2, 0.5, 0);
-    lofi.chords = MakeVoice("triangle", 0.05, 0.8, 0.4, 0.8, 0.12, 0, 1200);
-    lofi.bass_ = BassKind::Lofi;
-    lofi.chordKind = ChordKind::Keys;
-    lofi.drums = Drums("X.........X.....", "....x.......x...", "o.x.o.x.o.x.o.x.", "................");
-    lofi.drumVolume = 0.45;
-    lofi.cellWeights = {2, 3, 3, 3, 3, 1.5, 1.5, 1.5, 2};
-    lofi.staccato = 0.9;
-    all.push_back(lofi);
-
-    Style ska;
-    ska.name = "ska";
-    ska.tempoMin = 132;
-    ska.tempoMax = 160;
-    ska.lead = MakeVoice("square", 0.01, 0.15, 0.6, 0.1, 0.17, 0.2, 3000, 1.0, 5.5, 0.08);
-    ska.counter = MakeVoice("saw", 0.01, 0.15, 0.5, 0.1, 0.15, -0.3, 2500);
-    ska.bass = MakeVoice("triangle", 0.005, 0.15, 0.7, 0.08, 0.5, 0);
-    ska.chords = MakeVoice("square", 0.002, 0.06, 0.15, 0.04, 0.09, 0.15, 3000);
-    ska.bass_ = BassKind::Walk;
-    ska.chordKind = ChordKind::Offbeat;
-    ska.drums = Drums("X.......X.......", "........X.......", "x.x.x.x.x.x.x.x.", "..o...o...o...o.");
-    ska.cellWeights = {3, 4, 2, 2, 2, 0.5, 2, 1, 1.5};
-    ska.staccato = 0.7;
-    all.push_back(ska);
-
-    Style disco;
-    disco.name = "disco";
-    disco.tempoMin = 112;
-    disco.tempoMax = 126;
-    disco.lead = MakeVoice("saw", 0.01, 0.2, 0.6, 0.15, 0.17, 0.15, 4200, 1.0, 5.5, 0.1);
-    disco.counter = MakeVoice("square", 0.01, 0.15, 0.5, 0.1, 0.15, -0.3, 2600);
-    disco.bass = MakeVoice("saw", 0.004, 0.1, 0.5, 0.05, 0.34, 0, 1000, 1.8);
-    disco.chords = MakeVoice("saw", 0.15, 0.3, 0.7, 0.4, 0.07, 0, 2200);
-    disco.bass_ = BassKind::Octaves;
-    disco.chordKind = ChordKind::Pad;
-    disco.drums = Drums("X...X...X...X...", "....X.......X...", "x...x...x...x...", "..x...x...x...x.");
-    disco.cellWeights = {3, 4, 2, 2, 2, 1, 1.5, 1, 1.5};
-    disco.staccato = 0.85;
-    all.push_back(disco);
-    return all;
+Style ReadStyle(const Json& value, const std::string& path) {
+    static const std::map<std::string, BassKind> bassKinds = {
+        {"quarters", BassKind::Quarters}, {"octaves", BassKind::Octaves}, {"funk", BassKind::Funk},
+        {"sub", BassKind::Sub},           {"eighths", BassKind::Eighths}, {"walk", BassKind::Walk},
+        {"lofi", BassKind::Lofi},         {"chip", BassKind::Chip}};
+    static const std::map<std::string, ChordKind> chordKinds = {
+        {"pad", ChordKind::Pad},     {"stabs", ChordKind::Stabs}, {"arp", ChordKind::Arp},
+        {"power", ChordKind::Power}, {"keys", ChordKind::Keys},   {"offbeat", ChordKind::Offbeat}};
+    Fields f(value, path);
+    Style s;
+    s.name = f.Text("name");
+    f.Number("tempoMin", s.tempoMin, true);
+    f.Number("tempoMax", s.tempoMax, true);
+    f.Bool("minorKeys", s.minorKeys);
+    s.lead = ReadVoice(f.Require("lead"), f.PathOf("lead"));
+    s.counter = ReadVoice(f.Require("counter"), f.PathOf("counter"));
+    s.bass = ReadVoice(f.Require("bass"), f.PathOf("bass"));
+    s.chords = ReadVoice(f.Require("chords"), f.PathOf("chords"));
+    s.bass_ = ReadKind(f, "bassKind", bassKinds);
+    s.chordKind = ReadKind(f, "chordKind", chordKinds);
+    s.drums = ReadDrums(f.Require("drums"), f.PathOf("drums"));
+    f.Number("drumVolume", s.drumVolume);
+    s.cellWeights = ReadWeights(f, "cellWeights");
+    f.Number("staccato", s.staccato);
+    f.Bool("loud", s.loud);
+    f.Done();
+    return s;
 }
 
 } // namespace
 
+StyleBook LoadStyles(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        throw std::runtime_error(file + ": cannot be read");
+    }
+    Json doc;
+    try {
+        doc = Json::parse(in);
+    } catch (const Json::exception& e) {
+        throw std::runtime_error(file + ": not valid JSON (" + e.what() + ")");
+    }
+    try {
+        StyleBook book;
+        Fields f(doc, "styles.json");
+        f.Text("comment");
+        const Json& list = f.Require("styles");
+        if (!list.is_array() || list.empty()) {
+            f.Fail("styles", "expected a list of styles");
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            book.styles.push_back(ReadStyle(list[i], "styles[" + std::to_string(i) + "]"));
+        }
+        // The menu loop is a style of the list with another groove.
+        Fields menu(f.Require("menu"), f.PathOf("menu"));
+        const std::string base = menu.Text("base");
+        auto it = std::find_if(book.styles.begin(), book.styles.end(),
+                               [&](const Style& s) { return s.name == base; });
+        if (it == book.styles.end()) {
+            menu.Fail("base", "\"" + base + "\" names no style");
+        }
+        book.menu = *it;
+        book.menu.name = menu.Text("name");
+        book.menu.drums = ReadDrums(menu.Require("drums"), menu.PathOf("drums"));
+        menu.Number("drumVolume", book.menu.drumVolume);
+        book.menu.cellWeights = ReadWeights(menu, "cellWeights");
+        menu.Done();
+        f.Done();
+        return book;
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(file + ": " + e.what());
+    }
+}
+
+namespace {
+
+const StyleBook& Book() {
+    static const StyleBook book = LoadStyles(StylesFile());
+    return book;
+}
+
+} // namespace
+
+std::string StylesFile() {
+    return SONGGEN_DATA_DIR "/styles.json";
+}
+
 const std::vector<Style>& Styles() {
-    static const std::vector<Style> styles = Build();
-    return styles;
+    return Book().styles;
 }
 
 const Style& MenuStyle() {
-    static const Style menu = [] {
-        Style s = Styles()[5];
-        s.name = "menu";
-        s.drums = Drums("X.........x.....", "....o.......o...", "o...o...o...o...", "................");
-        s.drumVolume = 0.3;
-        s.cellWeights = {4, 2, 0.5, 0.5, 2, 0, 1, 2, 3};
-        return s;
-    }();
-    return menu;
+    return Book().menu;
 }
 
 } // namespace songgen

@@ -40,10 +40,23 @@ struct Style {
     bool loud = false;     ///< the opponent shakes the stage
 };
 
-/// The eight styles of the roster, by index.
+/// The styles of a styles file and its menu loop.
+struct StyleBook {
+    std::vector<Style> styles;
+    Style menu;
+};
+/// Reads a styles file (the form of data/styles.json); throws std::runtime_error naming the file
+/// and the field when it cannot be read as one.
+StyleBook LoadStyles(const std::string& file);
+
+/// The file the styles are read from: data/styles.json beside the generator's sources.
+std::string StylesFile();
+
+/// The styles of the roster, by index, read from StylesFile() on first use; a file that cannot be
+/// read as styles throws std::runtime_error naming the file and the field.
 const std::vector<Style>& Styles();
 
-/// The calm style of the menu loop.
+/// The calm style of the menu loop (one of Styles() with its own groove), from the same file.
 const Style& MenuStyle();
 
 } // namespace songgen

@@ -130,10 +130,7 @@ void ReadSkeleton(SkeletonComponent& c, const PrefabFields& f) {
 }
 
 void RegisterUi(PrefabRegistry& r) {
-    r.Register<Canvas>("Canvas", [](Canvas& c, const PrefabFields& f) {
-        f.Read("sortingLayer", c.sortingLayer);
-        f.Read("sortingOrder", c.sortingOrder);
-    });
+    r.Register<Canvas>("Canvas", ReadPrefabFields<Canvas>);
     r.Register<CanvasGroup>("CanvasGroup", [](CanvasGroup& c, const PrefabFields& f) {
         float alpha = c.GetAlpha();
         if (f.Read("alpha", alpha)) {
@@ -261,11 +258,7 @@ void RegisterWorld(PrefabRegistry& r) {
         f.Read("outlineWidth", c.outlineWidth);
         f.Read("outlineColor", c.outlineColor);
     });
-    r.Register<BoxCollider2D>("BoxCollider2D", [](BoxCollider2D& c, const PrefabFields& f) {
-        f.Read("size", c.size);
-        f.Read("offset", c.offset);
-        f.Read("isTrigger", c.isTrigger);
-    });
+    r.Register<BoxCollider2D>("BoxCollider2D", ReadPrefabFields<BoxCollider2D>);
     r.Register<SkeletonAnimation>("SkeletonAnimation",
                                   [](SkeletonAnimation& c, const PrefabFields& f) { ReadSkeleton(c, f); });
     r.Register<SkeletonGraphic>("SkeletonGraphic",
@@ -302,13 +295,7 @@ void RegisterWorld(PrefabRegistry& r) {
             f.Fail("maxParticles", "counts cannot be negative");
         }
     });
-    r.Register<TrailRenderer>("TrailRenderer", [](TrailRenderer& c, const PrefabFields& f) {
-        f.Read("time", c.time);
-        f.Read("startWidth", c.startWidth);
-        f.Read("endWidth", c.endWidth);
-        f.Read("startColor", c.startColor);
-        f.Read("endColor", c.endColor);
-    });
+    r.Register<TrailRenderer>("TrailRenderer", ReadPrefabFields<TrailRenderer>);
     r.Register<AudioSource>("AudioSource", [](AudioSource& c, const PrefabFields& f) {
         std::string path;
         if (f.ReadAsset("clip", path) && f.Instantiating()) {
