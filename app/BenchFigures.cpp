@@ -25,6 +25,7 @@
 #include "engine/platform_notify/NotificationScheduler.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/adapters/ModuleDrawing.h"
 #include "engine/ui/ClickResolver.h"
 #include "engine/ui/gallery/Gallery.h"
 
@@ -32,6 +33,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -249,6 +252,15 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
     const Clock::time_point launched = Clock::now();
     GameRun run(options);
     engine::Application& app = *run.app;
+    // Headless runs draw skeletons as their exact triangles so that a screenshot is the state's
+    // alone; a window draws them from attachment sprites. The figures are of the window's frame.
+    const char* drawMode = std::getenv("LANEFIRE_BENCH_SKELETONS");
+    const bool triangles = drawMode && std::string_view(drawMode) == "triangles";
+    struct DrawModeKept {
+        engine::SkeletonDrawMode before = engine::GetSkeletonDrawMode();
+        ~DrawModeKept() { engine::SetSkeletonDrawMode(before); }
+    } kept;
+    engine::SetSkeletonDrawMode(triangles ? engine::SkeletonDrawMode::Triangles : engine::SkeletonDrawMode::Sprites);
     figures.push_back(RunToMainScreen(app, "startup_headless", launched));
     nlohmann::ordered_json failed{{"name", "match"}, {"song", song}, {"diff", difficulty}};
     std::string error;
@@ -386,6 +398,7 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
     const Stats r = StatsOf(render);
     figures.push_back({{"name", "match_frame"},
                        {"frames", live.size()},
+                       {"skeletons", triangles ? "triangles" : "sprites"},
                        {"p50_ms", w.p50},
                        {"p99_ms", w.p99},
                        {"max_ms", w.max},
