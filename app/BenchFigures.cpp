@@ -2,8 +2,8 @@
 
 #include "app/Backends.h"
 #include "app/ClockBench.h"
-#include "app/GameRun.h"
 #include "app/GameHooks.h"
+#include "app/GameRun.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/ChartRecords.h"
@@ -33,13 +33,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <string_view>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lanefire {
@@ -137,7 +137,6 @@ nlohmann::ordered_json MeasureMixerBuffer(int buffers) {
 }
 
 namespace {
-
 
 // Runs frames until the main screen shows (or 10 game seconds pass); the figure counts from `start`.
 nlohmann::ordered_json RunToMainScreen(engine::Application& app, const char* name, Clock::time_point start) {
@@ -260,7 +259,8 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
         engine::SkeletonDrawMode before = engine::GetSkeletonDrawMode();
         ~DrawModeKept() { engine::SetSkeletonDrawMode(before); }
     } kept;
-    engine::SetSkeletonDrawMode(triangles ? engine::SkeletonDrawMode::Triangles : engine::SkeletonDrawMode::Sprites);
+    engine::SetSkeletonDrawMode(triangles ? engine::SkeletonDrawMode::Triangles
+                                          : engine::SkeletonDrawMode::Sprites);
     figures.push_back(RunToMainScreen(app, "startup_headless", launched));
     nlohmann::ordered_json failed{{"name", "match"}, {"song", song}, {"diff", difficulty}};
     std::string error;
