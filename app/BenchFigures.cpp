@@ -176,6 +176,7 @@ struct FrameSample {
     int notes = 0;               // notes in flight during the frame
     bool afterGo = false;
     bool songPlaying = false;
+    bool inPlay = false; // the chart still in play at the frame's end (not the frame that ends it)
 };
 
 int NotesInFlight(const game::GameplayController& controller) {
@@ -321,7 +322,15 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
         f.allocRest = allocEnd - allocAtRenderEnd;
         f.notes = NotesInFlight(controller);
         f.afterGo = wentLive = wentLive || controller.enable;
+        f.inPlay = controller.enable;
         if (counters.trace && f.afterGo) {
+            // The frames from the end of the chart to the results are counted apart: their call
+            // stacks are forgotten, those of the frames in play kept.
+            if (f.inPlay && counters.traceKeep) {
+                counters.traceKeep();
+            } else if (!f.inPlay && counters.traceRewind) {
+                counters.traceRewind();
+            }
             counters.trace(++liveFrames > warmUpFrames);
         }
         f.songPlaying = music && music->IsPlaying();
@@ -427,13 +436,21 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
     }
     figures.push_back(memory);
 
-    // Warmed up: from 2 s after GO (pools filled, first notes of each kind released).
+    // The match loop once warmed up: from 2 s after GO (pools filled, first notes of each kind
+    // released) while the chart is in play, to the frame before the one that ends the chart. That
+    // frame and the run-out after it (the progress saved, the music fading, then the results
+    // panel and its popup built) are the way out of the match, counted apart as `after_chart`.
     nlohmann::ordered_json allocations{{"name", "match_allocations"}, {"counted", counters.count != nullptr}};
-    std::uint64_t total = 0, inLogic = 0, inRender = 0, inRest = 0, most = 0;
-    std::size_t withAny = 0, warmed = 0;
+    std::uint64_t total = 0, inLogic = 0, inRender = 0, inRest = 0, most = 0, afterChart = 0;
+    std::size_t withAny = 0, warmed = 0, afterFrames = 0;
     for (std::size_t i = std::min<std::size_t>(warmUpFrames, live.size()); i < live.size(); ++i) {
         const FrameSample& f = live[i];
         const std::uint64_t all = f.allocLogic + f.allocRender + f.allocRest;
+        if (!f.inPlay) {
+            afterChart += all;
+            ++afterFrames;
+            continue;
+        }
         ++warmed;
         total += all;
         inLogic += f.allocLogic;
@@ -451,6 +468,8 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
          {"logic", inLogic},
          {"render", inRender},
          {"rest", inRest},
+         {"after_chart", afterChart},
+         {"after_chart_frames", afterFrames},
          {"bar_per_frame", 0}});
     figures.push_back(allocations);
     figures.push_back(target);

@@ -28,6 +28,7 @@ constexpr int slots = 2048;
 struct Site {
     std::uint64_t hash = 0;
     std::uint64_t count = 0;
+    std::uint64_t kept = 0; // the count at the last Keep
     int frames = 0;
     void* stack[depth] = {};
 };
@@ -131,6 +132,16 @@ const bool installed = [] {
     c.peakBytes = [] { return peak.load(std::memory_order_relaxed); };
     c.resetPeak = [] { peak.store(live.load(std::memory_order_relaxed), std::memory_order_relaxed); };
     c.trace = [](bool on) { tracing.store(on && traceWanted, std::memory_order_relaxed); };
+    c.traceKeep = [] {
+        for (Site& site : sites) {
+            site.kept = site.count;
+        }
+    };
+    c.traceRewind = [] {
+        for (Site& site : sites) {
+            site.count = site.kept;
+        }
+    };
     lanefire::SetAllocationCounters(c);
     return true;
 }();
