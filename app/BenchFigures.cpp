@@ -139,15 +139,20 @@ nlohmann::ordered_json MeasureMixerBuffer(int buffers) {
 namespace {
 
 // Runs frames until the main screen shows (or 10 game seconds pass); the figure counts from `start`.
-nlohmann::ordered_json RunToMainScreen(engine::Application& app, const char* name, Clock::time_point start) {
+// `built` is when the platform, backend and game were made; the figure also says how long that
+// took and how long each frame after it took, so a slow start shows where it goes.
+nlohmann::ordered_json RunToMainScreen(engine::Application& app, const char* name, Clock::time_point start,
+                                       Clock::time_point built) {
     int frames = 0;
-    while (!game::MainScreen::Instance.Get() && frames < 600 && app.RunFrame()) {
+    nlohmann::ordered_json frameMs = nlohmann::ordered_json::array();
+    for (Clock::time_point t = Clock::now();
+         !game::MainScreen::Instance.Get() && frames < 600 && app.RunFrame(); t = Clock::now()) {
         ++frames;
+        frameMs.push_back(Rounded(MillisecondsSince(t), 0.1));
     }
-    nlohmann::ordered_json figure{{"name", name},
-                                  {"wall_ms", Rounded(MillisecondsSince(start), 0.1)},
-                                  {"frames", frames},
-                                  {"bar_ms", 1000}};
+    nlohmann::ordered_json figure{
+        {"name", name},   {"wall_ms", Rounded(MillisecondsSince(start), 0.1)},    {"frames", frames},
+        {"bar_ms", 1000}, {"built_ms", Rounded(Milliseconds(start, built), 0.1)}, {"frame_ms", frameMs}};
     if (!game::MainScreen::Instance.Get()) {
         figure["error"] = "the main screen was not shown within 600 frames";
     }
@@ -262,7 +267,7 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
     } kept;
     engine::SetSkeletonDrawMode(triangles ? engine::SkeletonDrawMode::Triangles
                                           : engine::SkeletonDrawMode::Sprites);
-    figures.push_back(RunToMainScreen(app, "startup_headless", launched));
+    figures.push_back(RunToMainScreen(app, "startup_headless", launched, Clock::now()));
     nlohmann::ordered_json failed{{"name", "match"}, {"song", song}, {"diff", difficulty}};
     std::string error;
     const std::string script = std::string("start free ") + song + " " + difficulty + "\nautoplay on\n";
@@ -479,8 +484,8 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
 nlohmann::ordered_json MeasureStartup(const engine::LaunchOptions& options) {
     const Clock::time_point launched = Clock::now();
     GameRun run(options);
-    nlohmann::ordered_json figure =
-        RunToMainScreen(*run.app, options.headless ? "startup_headless" : "startup_window", launched);
+    nlohmann::ordered_json figure = RunToMainScreen(
+        *run.app, options.headless ? "startup_headless" : "startup_window", launched, Clock::now());
     if (options.headless || figure.contains("error")) {
         return figure;
     }

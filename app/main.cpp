@@ -36,6 +36,7 @@ constexpr int failureExit = 1;
 constexpr std::int64_t headlessFrames = 600;
 
 int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
+    game::StartLoadingCatalogue(options.assetsDir.string()); // read while the window opens
     std::unique_ptr<engine::Backend> backend = lanefire::CreateBackend(options);
     if (!backend && !options.headless) {
         std::cerr << "lanefire: this build has no window backend yet; run with --headless\n";
@@ -87,8 +88,9 @@ int main(int argc, char** argv) {
     }
     engine::LaunchOptions options = *parsed.options;
     if (options.help) {
-        std::cout << engine::UsageText("lanefire")
-                  << "       lanefire import PATH... [--audio FILE] [--data-dir DIR]  adds songs of your own\n";
+        std::cout
+            << engine::UsageText("lanefire")
+            << "       lanefire import PATH... [--audio FILE] [--data-dir DIR]  adds songs of your own\n";
         return 0;
     }
 
