@@ -5,10 +5,11 @@
 # table in bench/README.md is filled from such a run.
 #
 #   scripts/bench.sh [OUT-FILE]
+#   BENCH_CPU=2 BENCH_BUILD=build/rel scripts/bench.sh   the one-core figures on CPU 2, from that build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-build=build/release
+build=${BENCH_BUILD:-build/release} # BENCH_BUILD: another Release build folder
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
