@@ -21,10 +21,11 @@ namespace {
 // every allocation wait for the others' cache line (a third of the main thread's start-up went
 // there). So each thread counts in a slot of its own, one cache line each, and a reading sums the
 // slots; threads past the table share its last slot. Bytes are added to the shared live total a
-// batch at a time (at least `batchBytes` either way), so the live and peak figures are within
-// `batchBytes` per thread of the exact ones; the count of allocations is exact.
+// batch at a time (at least `batchBytes` either way, and what is left when a thread ends), so the
+// live and peak figures are within `batchBytes` per running thread of the exact ones; the count
+// of allocations is exact.
 constexpr int counterSlots = 256;
-constexpr std::int64_t batchBytes = 256 * 1024;
+constexpr std::int64_t batchBytes = 64 * 1024;
 struct alignas(64) CounterSlot {
     std::atomic<std::uint64_t> allocations{0};
     std::atomic<std::int64_t> pendingBytes{0};
@@ -35,10 +36,32 @@ thread_local CounterSlot* mySlot = nullptr;
 alignas(64) std::atomic<std::int64_t> live{0};
 alignas(64) std::atomic<std::int64_t> peak{0};
 
+// Moves a slot's batch into the live total (and the peak).
+std::int64_t Flush(CounterSlot& slot) {
+    const std::int64_t moved = slot.pendingBytes.exchange(0, std::memory_order_relaxed);
+    const std::int64_t now = live.fetch_add(moved, std::memory_order_relaxed) + moved;
+    std::int64_t seen = peak.load(std::memory_order_relaxed);
+    while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+    }
+    return now;
+}
+
+// A thread that ends hands its batch over, so bytes it allocated and another thread frees do not
+// stay counted apart.
+struct FlushAtExit {
+    ~FlushAtExit() {
+        if (mySlot) {
+            Flush(*mySlot);
+        }
+    }
+};
+thread_local FlushAtExit flushAtExit;
+
 CounterSlot& MySlot() {
     if (!mySlot) {
         mySlot =
             &counterTable[std::min(slotsTaken.fetch_add(1, std::memory_order_relaxed), counterSlots - 1)];
+        (void)&flushAtExit; // registers the hand-over for this thread's end
     }
     return *mySlot;
 }
@@ -51,12 +74,7 @@ std::int64_t AddBytes(std::int64_t bytes) {
     if (pending < batchBytes && pending > -batchBytes) {
         return live.load(std::memory_order_relaxed);
     }
-    const std::int64_t moved = slot.pendingBytes.exchange(0, std::memory_order_relaxed);
-    const std::int64_t now = live.fetch_add(moved, std::memory_order_relaxed) + moved;
-    std::int64_t seen = peak.load(std::memory_order_relaxed);
-    while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
-    }
-    return now;
+    return Flush(slot);
 }
 
 std::uint64_t Allocations() {

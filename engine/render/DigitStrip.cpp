@@ -127,6 +127,14 @@ bool DigitStrip::Build(FontRasterizer& fonts, RenderDevice& device, const TextRe
     height = h;
     hasOutline = outline;
     atlasWidth = 10 * w + 100 * (w - step) + 100 * std::max(w - step - 1, 0);
+    // The cells of a big font take megabytes (held as pixels and as a texture) for numbers that,
+    // that big, seldom change (a countdown): those are rasterised whole instead.
+    if (static_cast<std::size_t>(atlasWidth) * static_cast<std::size_t>(outline ? 2 * h : h) >
+        MaxAtlasTexels) {
+        places.clear();
+        widths.clear();
+        return false;
+    }
     Bitmap atlas(atlasWidth, AtlasHeight());
     for (int band = 0; band < (outline ? 2 : 1); ++band) {
         auto glyph = [&](int d) -> const Bitmap& { return band == 0 ? glyphs[d].fill : glyphs[d].outline; };

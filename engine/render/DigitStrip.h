@@ -4,6 +4,7 @@
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/RenderDevice.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     int Width(std::size_t digits) const {
         return digits == 0 || digits > widths.size() ? 0 : widths[digits - 1];
     }
+    /// The most texels an atlas may have (2 MB of pixels); a font whose cells need more is not
+    /// drawn from cells.
+    static constexpr std::size_t MaxAtlasTexels = std::size_t(1) << 19;
     /// The longest number laid out by the cells; longer ones are rasterised whole.
     std::size_t MaxDigits() const { return places.size(); }
     int Height() const { return height; }
