@@ -11,7 +11,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RumbleHaptics.h"
-#include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 
 #include <vector>
 
@@ -118,6 +118,7 @@ std::unique_ptr<engine::Backend> CreateBackend(const engine::LaunchOptions& opti
     }
     engine::SdlVideoOptions video;
     video.headless = options.headless;
+    video.refreshHz = options.refreshHz.value_or(0);
     std::string error;
     auto sdl = engine::SdlBackend::Create(video, error);
     if (!sdl) {

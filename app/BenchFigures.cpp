@@ -4,10 +4,12 @@
 #include "app/ClockBench.h"
 #include "app/GameHooks.h"
 #include "app/GameRun.h"
+#include "app/InputBench.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/ChartRecords.h"
+#include "game/content/ChartRecords.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/screens/menus/MainScreen.h"
 
@@ -25,7 +27,7 @@
 #include "engine/platform_notify/NotificationScheduler.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 #include "engine/ui/ClickResolver.h"
 #include "engine/ui/gallery/Gallery.h"
 
@@ -84,7 +86,7 @@ nlohmann::ordered_json MeasureSoftwareFrame(int frames) {
         engine::World world;
         auto& renderer = world.Service<engine::SceneRenderer>();
         renderer.Attach(&video->Device(), &video->Fonts());
-        engine::BuildBusyFrame(world);
+        engine::BuildBusyFrame(world, game::NoteGeometry::Lanes.Centres());
         for (int i = 0; i < frames; ++i) {
             const auto start = Clock::now();
             renderer.Render();
@@ -531,6 +533,9 @@ int RunGameBench(std::ostream& out, const engine::LaunchOptions& options) {
     if (!windowClock.empty()) {
         status = windowClock.find("\"error\"") != std::string::npos ? 1 : status;
         out << windowClock << std::flush;
+        const std::string windowInput = MeasureWindowInputApart(options);
+        status = windowInput.find("\"error\"") != std::string::npos ? 1 : status;
+        out << windowInput << std::flush;
     }
     return status;
 }

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera2D.h"
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
@@ -14,11 +15,11 @@
 #include "game/core/SimplePool.h"
 #include "game/core/ZelDebug.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/ChartMath.h"
+#include "game/content/ChartMath.h"
 #include "game/gameplay/GunController.h"
 #include "game/gameplay/ImportedSongPlay.h"
 #include "game/gameplay/MatchHooks.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/TextTut.h"
 #include "game/gameplay/TimingSettings.h"
@@ -38,6 +39,9 @@
 namespace game {
 
 void GameplayController::Awake() {
+    // Notes are judged by their contact with the target: found once a frame, right after the
+    // frame's input has moved the target, a hit is judged in the frame whose input made it.
+    GetWorld().Service<engine::Physics2D>().SetContactsEachFrame(true);
     if (engine::SkeletonAnimation* backdrop = stageBackground.Get()) {
         // Authored in world units: the soft edge must be about one screen pixel wide.
         backdrop->feather = 1.0f / GetWorld().Service<engine::Camera2D>().PixelsPerUnit();
@@ -165,10 +169,10 @@ void GameplayController::WarmPools() {
     }
     // Released at the top, a note lives until it is hit (given back 0.1 s later), held to its
     // end, or falls past the miss line; a little slack on top.
-    const double fall = (posStart[0].y - ObjectMove::MissY) / speed + 0.25;
+    const double fall = (NoteGeometry::ReleaseY - ObjectMove::MissY) / speed + 0.25;
     std::vector<std::pair<double, int>> notes;
-    std::array<std::vector<std::pair<double, int>>, 4> effects;
-    std::array<double, 4> effectLife{};
+    std::array<std::vector<std::pair<double, int>>, LaneTable::Capacity> effects;
+    std::array<double, LaneTable::Capacity> effectLife{};
     for (std::size_t i = 0; i < effects.size(); ++i) {
         engine::GameObject* effect = prefab->effectArrow[i].Get();
         const AutoDestroy* timer = effect ? effect->GetComponent<AutoDestroy>() : nullptr;
@@ -179,8 +183,9 @@ void GameplayController::WarmPools() {
             const double hold = std::max(0.0, double(note.length)) / 1000.0;
             notes.emplace_back(note.timeStart, 1);
             notes.emplace_back(note.timeStart + fall + hold, -1);
-            const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection);
-            const std::size_t lane = static_cast<std::size_t>(std::abs(reading.laneValue) % 4);
+            const LaneReading reading =
+                ChartMath::ReadLaneCode(note.pos, section.mustHitSection, LaneCount());
+            const std::size_t lane = LaneSlot(reading.laneValue);
             effects[lane].emplace_back(note.timeStart, 1);
             effects[lane].emplace_back(note.timeStart + effectLife[lane], -1);
         }
@@ -203,15 +208,18 @@ void GameplayController::OnPlay() {
     }
     songConfig =
         ImportedSongPlay::Active() ? ImportedSongPlay::song.get() : catalogue->GetSong(Context::selectedSong);
+    songConfig->LoadCharts(); // the catalogue parses a song's charts when it is first played
     song = &songConfig->Datas[diff].SongData;
 
     int count = 0;
     if (Context::modePlay == MODE_PLAY::STORY_MODE) {
         for (int i = 0; i < static_cast<int>(weekConfig->ListSongs.size()); ++i) {
-            count += ChartMath::PlayerNoteCount(weekConfig->GetSongConfig(i)->Datas[diff].SongData);
+            weekConfig->GetSongConfig(i)->LoadCharts();
+            count +=
+                ChartMath::PlayerNoteCount(weekConfig->GetSongConfig(i)->Datas[diff].SongData, LaneCount());
         }
     } else {
-        count = ChartMath::PlayerNoteCount(*song);
+        count = ChartMath::PlayerNoteCount(*song, LaneCount());
     }
     MatchHooks::Current().setMaxScore(count);
 
@@ -251,8 +259,9 @@ void GameplayController::SampleMusic() {
         return;
     }
     const engine::AudioMixer* mixer = GetWorld().FindService<engine::AudioMixer>();
-    const std::int64_t unheard = mixer ? mixer->UnheardFrames(engine::AudioMixer::SteadyNanos()) : 0;
-    heardAtFrame = static_cast<double>(music->TimeSamples() - unheard) / engine::AudioSampleRate;
+    const std::int64_t heard =
+        mixer ? mixer->HeardSamples(*music, engine::AudioMixer::SteadyNanos()) : music->TimeSamples();
+    heardAtFrame = static_cast<double>(heard) / engine::AudioSampleRate;
 }
 
 void GameplayController::Update() {
@@ -306,10 +315,10 @@ bool GameplayController::ReleaseNote(const Notes& section) {
     if (time < due) {
         return false;
     }
-    const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection);
+    const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection, LaneCount());
     mustHit = reading.ownerIsPlayer;
     if (ObjectMove* prefab = noteTemplate.Get()) {
-        engine::Vector2 start = posStart[static_cast<std::size_t>(reading.lane)];
+        engine::Vector2 start{lanes.x[LaneSlot(reading.lane)], NoteGeometry::ReleaseY};
         const float beats = static_cast<float>(ChartMath::HoldLengthInBeats(note, song->bpm));
         if (due < 0) {
             // Due before GO (a slow note speed or an early offset on a chart's first beats): it
@@ -353,10 +362,26 @@ void GameplayController::FollowMusic(double dt) {
     }
     // Where the clock stands when the player hears `heard`: the song started `timeDelay` after GO.
     const double target = heard - audioStart + timeDelay;
-    // The gap is closed, but each frame's step stays between half and one and a half frames: the
-    // clock never stands still or steps back, and a late start is caught up within a few frames.
-    const double correction = std::clamp((target - clock) * MusicFollowRate, -dt / 2, dt / 2);
-    clock += correction;
+    // The clock runs on the frames' steady time at the device's own pace, learnt below (a device
+    // may play a little faster or slower than the steady clock), and eases toward the song.
+    clock += (musicRate - 1) * dt;
+    const double gap = target - clock;
+    framesApart = std::abs(gap) >= dt ? framesApart + 1 : 0;
+    if (framesApart >= 2) {
+        // A frame or more apart twice running (the song has just started, the device stalled):
+        // caught up, but each frame's step stays between half and one and a half frames, so the
+        // clock never stands still or steps back. Once is not enough: a single late reading
+        // (a buffer that came late) would shake the clock for nothing.
+        clock += std::clamp(gap, -dt / 2, dt / 2);
+        return;
+    }
+    // Otherwise most of the gap, at most half a frame, is closed each frame, and the pace learns
+    // what stays (from at most MusicPaceGapLimit of it, so one odd reading barely moves it). The
+    // device's own timing wanders (a late wake-up of its thread delays every later buffer), so
+    // the clock keeps close to it rather than smoothing over it: notes stay on the music.
+    clock += MusicFollowRate * std::clamp(gap, -dt / 2, dt / 2);
+    const double paceGap = std::clamp(gap, -MusicPaceGapLimit, MusicPaceGapLimit);
+    musicRate = std::clamp(musicRate + MusicPaceRate * paceGap / dt, 1 - MusicPaceLimit, 1 + MusicPaceLimit);
 }
 
 bool GameplayController::CanNextSong() const {

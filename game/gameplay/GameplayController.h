@@ -7,6 +7,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineRunner.h"
+#include "game/content/NoteGeometry.h"
 
 #include <array>
 #include <optional>
@@ -48,9 +49,16 @@ public:
     /// How far above the target line a waiting note makes the autoplay bot leave a hold, world
     /// units (a fifth of a second at speed 1, over two frames at speed 2.5).
     static constexpr float AutoplayLeaveHoldDistance = 1.0f;
-    /// Share of the gap between the match clock and the heard song closed each frame: all of it,
-    /// within the limits of a frame's step (FollowMusic).
-    static constexpr double MusicFollowRate = 1.0;
+    /// Share of a gap between the match clock and the heard song closed each frame (FollowMusic);
+    /// a gap of a frame or more, two frames running, is caught up within half a frame a frame.
+    static constexpr double MusicFollowRate = 0.9;
+    /// How much of that gap (per frame's time) the clock's pace takes up each frame, from at most
+    /// MusicPaceGapLimit seconds of it, and how far the pace may stray from the frame clock's: the
+    /// device's own rate is learnt, so a device that plays a little fast or slow is followed
+    /// without a lasting gap.
+    static constexpr double MusicPaceRate = 0.015;
+    static constexpr double MusicPaceGapLimit = 0.002;
+    static constexpr double MusicPaceLimit = 0.1;
 
     /// The running controller (set when it is enabled).
     static inline engine::Handle<GameplayController> Instance;
@@ -65,9 +73,9 @@ public:
     /// The drag hint.
     engine::Handle<TextTut> objTut;
     /// One per lane; runs while a hold note of that lane is held.
-    std::array<engine::Handle<engine::ParticleSystem>, 4> objEffectScore;
+    std::array<engine::Handle<engine::ParticleSystem>, LaneTable::Capacity> objEffectScore;
     /// Hit effect template per lane, handed to the note template when it has none.
-    std::array<engine::Handle<engine::GameObject>, 4> effectArrow;
+    std::array<engine::Handle<engine::GameObject>, LaneTable::Capacity> effectArrow;
     /// The gun beside the target.
     engine::Handle<GunController> gun;
     /// The stage backdrop behind the lanes (world units; optional).
@@ -86,12 +94,11 @@ public:
     int indexSong = 0;
     /// Audio delay of the current chart, seconds.
     float timeDelay = 0;
-    /// Release point of each lane.
-    std::array<engine::Vector2, 4> posStart{
-        {{-1.125f, 4.5f}, {-0.375f, 4.5f}, {0.375f, 4.5f}, {1.125f, 4.5f}}};
+    /// The lanes notes are released into (at NoteGeometry::ReleaseY) and judged in.
+    LaneTable lanes = NoteGeometry::Lanes;
     /// The keys that put the target on each lane at once: D F J K, the arrows in the order
     /// ← ↓ ↑ →, and a gamepad's d-pad and face buttons in the same order.
-    static constexpr std::array<std::array<std::string_view, 4>, 4> LaneKeys{{
+    static constexpr std::array<std::array<std::string_view, 4>, NoteGeometry::LaneCount> LaneKeys{{
         {"d", "left", "pad_left", "pad_x"},
         {"f", "down", "pad_down", "pad_a"},
         {"j", "up", "pad_up", "pad_y"},
@@ -109,8 +116,8 @@ public:
 
     /// The target's x on the target line (world units), or null when there is no target.
     std::optional<float> TargetX() const;
-    /// The lane the target sits on (0–3: within a quarter of the lane spacing of its centre), or
-    /// null between lanes.
+    /// The lane the target sits on (within a quarter of the lane spacing of its centre), or null
+    /// between lanes.
     std::optional<int> TargetLane() const;
 
     /// OnStartPlay: loads the chart, sets the maximum hit count, starts the countdown.
@@ -137,6 +144,8 @@ public:
     /// Speed factor the notes of the chart being played fall with: the chart's, times the
     /// player's note speed (1 with no chart).
     float ChartSpeed() const;
+    /// Lanes in use (`lanes.count`), as the chart rules take it.
+    int LaneCount() const { return static_cast<int>(lanes.count); }
     /// The player's audio offset (seconds, notes later when positive) and note speed factor
     /// (1 = the chart's), read from the preferences when a play starts.
     double AudioOffset() const { return offsetSeconds; }
@@ -205,6 +214,8 @@ private:
     double clock = 0;
     double audioStart = 0;    // where in its clip the song of the chart started
     double heardAtFrame = -1; // the song's heard position at the frame's start, seconds (-1: silent)
+    double musicRate = 1;     // the song's pace against the frames' steady time, as learnt
+    int framesApart = 0;      // frames running the clock has been a frame or more off the song
     int frameInputHook = 0;
     double offsetSeconds = 0;
     float noteSpeed = 1;

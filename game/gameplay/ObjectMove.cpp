@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 
 namespace game {
 
@@ -30,17 +31,19 @@ void ObjectMove::OnEnable() {
 }
 
 NoteLook ObjectMove::LookOf(int lane) const {
-    const std::size_t i = static_cast<std::size_t>(std::abs(lane) % 4);
+    const std::size_t i = LaneSlot(lane);
     NoteLook look = spr[i];
     if (MatchSettings::Current().colourBlind) {
-        look.color = ColourBlindColors[i];
-        look.gradientTo = Lerp(ColourBlindColors[i], engine::Color::White(), 0.6f);
+        const engine::Color colour = ColourBlindColor(i);
+        look.color = colour;
+        look.gradientTo = Lerp(colour, engine::Color::White(), 0.6f);
     }
     return look;
 }
 
 void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
     playedSound = false;
+    lastStepSeconds = 0;
     type = typ;
     ishit = isHit;
     isBonusScore = isHit && scale != 0;
@@ -102,6 +105,7 @@ void ObjectMove::Update() {
     }
     engine::Transform& t = GetTransform();
     const float dt = GetWorld().GetTime().DeltaTime();
+    lastStepSeconds = dt;
     const engine::Vector2 up = engine::Rotate({0, 1}, t.Rotation());
     t.SetPosition(t.Position() + engine::Vector3(up * (speedReal * dt)));
     const float noteY = t.Position().y;
@@ -172,10 +176,7 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
     const engine::Vector3 position = GetTransform().Position();
     const bool perfect = position.y >= PerfectFromY;
     AudioAssistant::HitSound(perfect ? TYPE_SOUND::HIT_PERFECT : TYPE_SOUND::HIT_GOOD);
-    // The beat is the note's arrival on the target line: above it the hit is early.
-    const double offsetMs =
-        speedReal != 0 ? 1000.0 * (position.y - GameplayController::TargetY) / speedReal : 0.0;
-    MatchJudgements::Current().Hit(perfect, offsetMs, GetWorld().GetTime().FrameCount());
+    MatchJudgements::Current().Hit(perfect, HitOffsetMs(other), GetWorld().GetTime().FrameCount());
     screen.onAddMove(type, _time);
     screen.onAddScore(perfect ? PerfectScore : GoodScore);
     if (GunController* gun = GunController::Instance.Get()) {
@@ -193,18 +194,33 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
         ShowImage(false);
         Context::IECallback(*this, 0.1f, [this] { Despawn(); });
     }
-    const std::size_t lane = static_cast<std::size_t>(std::abs(type) % 4);
-    if (engine::GameObject* effect = effectArrow[lane].Get()) {
+    if (engine::GameObject* effect = effectArrow[LaneSlot(type)].Get()) {
         SimplePool::Spawn(*effect, position, 0, true);
     }
 }
 
+// A note is judged when its box first touches the target's, which for a target waiting on the
+// line is a little above it: that is the note's beat as the rules judge it, so a hit there is on
+// time (0), whatever the box sizes. A target that came late meets a note already past that
+// height: the hit is late by the time the note has spent in reach. Contacts are found once a
+// frame, so a note that came into reach during its last step is judged in the first frame it
+// could be, and reads 0.
+double ObjectMove::HitOffsetMs(const engine::Collider2D& target) const {
+    const float fall = std::abs(speedReal);
+    if (fall == 0 || !box) {
+        return 0.0;
+    }
+    const engine::Bounds2D mine = box->WorldBounds();
+    const engine::Bounds2D theirs = target.WorldBounds();
+    const double centreAboveBottom = GetTransform().Position().y - mine.min.y;
+    const double touchY = theirs.max.y + centreAboveBottom; // the note's y as the two first touch
+    const double inReach = (touchY - GetTransform().Position().y) / fall;
+    return inReach <= lastStepSeconds ? 0.0 : 1000.0 * inReach;
+}
+
 void ObjectMove::OnCloned(const engine::CloneMap& map) {
-    img = map.Remap(img);
-    box = map.Remap(box);
-    transTrail = map.Remap(transTrail);
-    trailImg = map.Remap(trailImg);
-    trail = map.Remap(trail);
+    engine::RemapReferences(*this, map);
+    // Handed over by the stage, not set by the prefab.
     for (auto& effect : effectArrow) {
         effect = map.Remap(effect);
     }
