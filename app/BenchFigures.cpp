@@ -27,6 +27,7 @@
 #include "engine/platform_notify/NotificationScheduler.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 #include "engine/ui/ClickResolver.h"
 #include "engine/ui/gallery/Gallery.h"
 
@@ -35,10 +36,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lanefire {
@@ -138,15 +141,20 @@ nlohmann::ordered_json MeasureMixerBuffer(int buffers) {
 namespace {
 
 // Runs frames until the main screen shows (or 10 game seconds pass); the figure counts from `start`.
-nlohmann::ordered_json RunToMainScreen(engine::Application& app, const char* name, Clock::time_point start) {
+// `built` is when the platform, backend and game were made; the figure also says how long that
+// took and how long each frame after it took, so a slow start shows where it goes.
+nlohmann::ordered_json RunToMainScreen(engine::Application& app, const char* name, Clock::time_point start,
+                                       Clock::time_point built) {
     int frames = 0;
-    while (!game::MainScreen::Instance.Get() && frames < 600 && app.RunFrame()) {
+    nlohmann::ordered_json frameMs = nlohmann::ordered_json::array();
+    for (Clock::time_point t = Clock::now();
+         !game::MainScreen::Instance.Get() && frames < 600 && app.RunFrame(); t = Clock::now()) {
         ++frames;
+        frameMs.push_back(Rounded(MillisecondsSince(t), 0.1));
     }
-    nlohmann::ordered_json figure{{"name", name},
-                                  {"wall_ms", Rounded(MillisecondsSince(start), 0.1)},
-                                  {"frames", frames},
-                                  {"bar_ms", 1000}};
+    nlohmann::ordered_json figure{
+        {"name", name},   {"wall_ms", Rounded(MillisecondsSince(start), 0.1)},    {"frames", frames},
+        {"bar_ms", 1000}, {"built_ms", Rounded(Milliseconds(start, built), 0.1)}, {"frame_ms", frameMs}};
     if (!game::MainScreen::Instance.Get()) {
         figure["error"] = "the main screen was not shown within 600 frames";
     }
@@ -175,6 +183,7 @@ struct FrameSample {
     int notes = 0;               // notes in flight during the frame
     bool afterGo = false;
     bool songPlaying = false;
+    bool inPlay = false; // the chart still in play at the frame's end (not the frame that ends it)
 };
 
 int NotesInFlight(const game::GameplayController& controller) {
@@ -250,7 +259,17 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
     const Clock::time_point launched = Clock::now();
     GameRun run(options);
     engine::Application& app = *run.app;
-    figures.push_back(RunToMainScreen(app, "startup_headless", launched));
+    // Headless runs draw skeletons as their exact triangles so that a screenshot is the state's
+    // alone; a window draws them from attachment sprites. The figures are of the window's frame.
+    const char* drawMode = std::getenv("LANEFIRE_BENCH_SKELETONS");
+    const bool triangles = drawMode && std::string_view(drawMode) == "triangles";
+    struct DrawModeKept {
+        engine::SkeletonDrawMode before = engine::GetSkeletonDrawMode();
+        ~DrawModeKept() { engine::SetSkeletonDrawMode(before); }
+    } kept;
+    engine::SetSkeletonDrawMode(triangles ? engine::SkeletonDrawMode::Triangles
+                                          : engine::SkeletonDrawMode::Sprites);
+    figures.push_back(RunToMainScreen(app, "startup_headless", launched, Clock::now()));
     nlohmann::ordered_json failed{{"name", "match"}, {"song", song}, {"diff", difficulty}};
     std::string error;
     const std::string script = std::string("start free ") + song + " " + difficulty + "\nautoplay on\n";
@@ -310,7 +329,15 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
         f.allocRest = allocEnd - allocAtRenderEnd;
         f.notes = NotesInFlight(controller);
         f.afterGo = wentLive = wentLive || controller.enable;
+        f.inPlay = controller.enable;
         if (counters.trace && f.afterGo) {
+            // The frames from the end of the chart to the results are counted apart: their call
+            // stacks are forgotten, those of the frames in play kept.
+            if (f.inPlay && counters.traceKeep) {
+                counters.traceKeep();
+            } else if (!f.inPlay && counters.traceRewind) {
+                counters.traceRewind();
+            }
             counters.trace(++liveFrames > warmUpFrames);
         }
         f.songPlaying = music && music->IsPlaying();
@@ -387,6 +414,7 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
     const Stats r = StatsOf(render);
     figures.push_back({{"name", "match_frame"},
                        {"frames", live.size()},
+                       {"skeletons", triangles ? "triangles" : "sprites"},
                        {"p50_ms", w.p50},
                        {"p99_ms", w.p99},
                        {"max_ms", w.max},
@@ -415,13 +443,21 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
     }
     figures.push_back(memory);
 
-    // Warmed up: from 2 s after GO (pools filled, first notes of each kind released).
+    // The match loop once warmed up: from 2 s after GO (pools filled, first notes of each kind
+    // released) while the chart is in play, to the frame before the one that ends the chart. That
+    // frame and the run-out after it (the progress saved, the music fading, then the results
+    // panel and its popup built) are the way out of the match, counted apart as `after_chart`.
     nlohmann::ordered_json allocations{{"name", "match_allocations"}, {"counted", counters.count != nullptr}};
-    std::uint64_t total = 0, inLogic = 0, inRender = 0, inRest = 0, most = 0;
-    std::size_t withAny = 0, warmed = 0;
+    std::uint64_t total = 0, inLogic = 0, inRender = 0, inRest = 0, most = 0, afterChart = 0;
+    std::size_t withAny = 0, warmed = 0, afterFrames = 0;
     for (std::size_t i = std::min<std::size_t>(warmUpFrames, live.size()); i < live.size(); ++i) {
         const FrameSample& f = live[i];
         const std::uint64_t all = f.allocLogic + f.allocRender + f.allocRest;
+        if (!f.inPlay) {
+            afterChart += all;
+            ++afterFrames;
+            continue;
+        }
         ++warmed;
         total += all;
         inLogic += f.allocLogic;
@@ -439,6 +475,8 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
          {"logic", inLogic},
          {"render", inRender},
          {"rest", inRest},
+         {"after_chart", afterChart},
+         {"after_chart_frames", afterFrames},
          {"bar_per_frame", 0}});
     figures.push_back(allocations);
     figures.push_back(target);
@@ -448,8 +486,8 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
 nlohmann::ordered_json MeasureStartup(const engine::LaunchOptions& options) {
     const Clock::time_point launched = Clock::now();
     GameRun run(options);
-    nlohmann::ordered_json figure =
-        RunToMainScreen(*run.app, options.headless ? "startup_headless" : "startup_window", launched);
+    nlohmann::ordered_json figure = RunToMainScreen(
+        *run.app, options.headless ? "startup_headless" : "startup_window", launched, Clock::now());
     if (options.headless || figure.contains("error")) {
         return figure;
     }

@@ -28,6 +28,8 @@ struct AllocationCounters {
     std::uint64_t (*peakBytes)() = nullptr; ///< the most `liveBytes` has been
     void (*resetPeak)() = nullptr;          ///< peak ← live
     void (*trace)(bool on) = nullptr;       ///< record where allocations come from while on
+    void (*traceKeep)() = nullptr;          ///< what is recorded so far stays
+    void (*traceRewind)() = nullptr;        ///< forget what was recorded since the last keep
 };
 /// Installs the counters (a bench build does this before main); the default counts nothing.
 void SetAllocationCounters(AllocationCounters counters);

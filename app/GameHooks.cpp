@@ -45,8 +45,10 @@
 #include "engine/object/SceneManager.h"
 #include "engine/ui/prefab/PrefabRegistry.h"
 
+#include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace game {
 namespace {
@@ -85,11 +87,36 @@ void FillMainScreenRoutes() {
     MetaRoutes::Current().updateMainScreenNotification = refresh;
 }
 
+struct EarlyCatalogue {
+    std::string assetsDir;
+    std::future<CatalogueLoadResult> result;
+};
+std::optional<EarlyCatalogue> earlyCatalogue;
+
+CatalogueLoadResult TakeCatalogue(const std::string& assetsDir) {
+    std::optional<EarlyCatalogue> early = std::move(earlyCatalogue);
+    earlyCatalogue.reset();
+    if (early && early->assetsDir == assetsDir) {
+        return early->result.get();
+    }
+    return LoadCatalogue(assetsDir); // (one started for another folder is waited for and dropped)
+}
+
 } // namespace
+
+void StartLoadingCatalogue(const std::string& assetsDir) {
+#ifndef __EMSCRIPTEN__
+    earlyCatalogue.reset();
+    earlyCatalogue.emplace(EarlyCatalogue{
+        assetsDir, std::async(std::launch::async, [assetsDir] { return LoadCatalogue(assetsDir); })});
+#else
+    (void)assetsDir; // the browser build loads it in Register, on its one thread
+#endif
+}
 
 void Register(engine::Application& app, engine::ScriptRunner& runner) {
     const std::string assetsDir = app.Options().assetsDir.string();
-    CatalogueLoadResult loaded = LoadCatalogue(assetsDir);
+    CatalogueLoadResult loaded = TakeCatalogue(assetsDir);
     if (!loaded) {
         std::cerr << "lanefire: " << loaded.error << '\n';
         app.RequestQuit(1);

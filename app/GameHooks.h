@@ -5,7 +5,14 @@ class Application;
 class ScriptRunner;
 } // namespace engine
 
+#include <string>
+
 namespace game {
+
+/// Starts reading the content catalogue from `assetsDir` on a thread of its own, so that it
+/// overlaps what the caller does next (opening the window and its GL context); Register takes
+/// the result (or reads the catalogue itself when nothing was started for that folder).
+void StartLoadingCatalogue(const std::string& assetsDir);
 
 /// Builds the game into `app`'s world (content from app.Options().assetsDir) and adds its script
 /// commands (`start`, `autoplay`, `click`'s resolver, the dump's `screen`, `popups`, `context`,

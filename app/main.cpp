@@ -36,6 +36,7 @@ constexpr int failureExit = 1;
 constexpr std::int64_t headlessFrames = 600;
 
 int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
+    game::StartLoadingCatalogue(options.assetsDir.string()); // read while the window opens
     std::unique_ptr<engine::Backend> backend = lanefire::CreateBackend(options);
     if (!backend && !options.headless) {
         std::cerr << "lanefire: this build has no window backend yet; run with --headless\n";

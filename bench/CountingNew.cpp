@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +17,74 @@
 
 namespace {
 
-// Each on its own cache line: start-up allocates from several loader threads at once, and
-// counters sharing a line would make every allocation wait for the others.
-alignas(64) std::atomic<std::uint64_t> allocations{0};
-alignas(64) std::atomic<std::uint64_t> live{0};
-alignas(64) std::atomic<std::uint64_t> peak{0};
+// Start-up allocates from several loader threads at once, and counters they all write would make
+// every allocation wait for the others' cache line (a third of the main thread's start-up went
+// there). So each thread counts in a slot of its own, one cache line each, and a reading sums the
+// slots; threads past the table share its last slot. Bytes are added to the shared live total a
+// batch at a time (at least `batchBytes` either way, and what is left when a thread ends), so the
+// live and peak figures are within `batchBytes` per running thread of the exact ones; the count
+// of allocations is exact.
+constexpr int counterSlots = 256;
+constexpr std::int64_t batchBytes = 64 * 1024;
+struct alignas(64) CounterSlot {
+    std::atomic<std::uint64_t> allocations{0};
+    std::atomic<std::int64_t> pendingBytes{0};
+};
+CounterSlot counterTable[counterSlots];
+std::atomic<int> slotsTaken{0};
+thread_local CounterSlot* mySlot = nullptr;
+alignas(64) std::atomic<std::int64_t> live{0};
+alignas(64) std::atomic<std::int64_t> peak{0};
+
+// Moves a slot's batch into the live total (and the peak).
+std::int64_t Flush(CounterSlot& slot) {
+    const std::int64_t moved = slot.pendingBytes.exchange(0, std::memory_order_relaxed);
+    const std::int64_t now = live.fetch_add(moved, std::memory_order_relaxed) + moved;
+    std::int64_t seen = peak.load(std::memory_order_relaxed);
+    while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+    }
+    return now;
+}
+
+// A thread that ends hands its batch over, so bytes it allocated and another thread frees do not
+// stay counted apart.
+struct FlushAtExit {
+    ~FlushAtExit() {
+        if (mySlot) {
+            Flush(*mySlot);
+        }
+    }
+};
+thread_local FlushAtExit flushAtExit;
+
+CounterSlot& MySlot() {
+    if (!mySlot) {
+        mySlot =
+            &counterTable[std::min(slotsTaken.fetch_add(1, std::memory_order_relaxed), counterSlots - 1)];
+        (void)&flushAtExit; // registers the hand-over for this thread's end
+    }
+    return *mySlot;
+}
+
+// Adds `bytes` (negative when freed) to this thread's batch, and the batch to the live total once
+// it is big enough; returns the live total as last flushed.
+std::int64_t AddBytes(std::int64_t bytes) {
+    CounterSlot& slot = MySlot();
+    const std::int64_t pending = slot.pendingBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    if (pending < batchBytes && pending > -batchBytes) {
+        return live.load(std::memory_order_relaxed);
+    }
+    return Flush(slot);
+}
+
+std::uint64_t Allocations() {
+    std::uint64_t sum = 0;
+    const int used = std::min(slotsTaken.load(std::memory_order_relaxed), counterSlots);
+    for (int i = 0; i < used; ++i) {
+        sum += counterTable[i].allocations.load(std::memory_order_relaxed);
+    }
+    return sum;
+}
 
 // Call stacks are kept in a fixed table, so recording one never allocates.
 constexpr int depth = 14;
@@ -28,6 +92,7 @@ constexpr int slots = 2048;
 struct Site {
     std::uint64_t hash = 0;
     std::uint64_t count = 0;
+    std::uint64_t kept = 0; // the count at the last Keep
     int frames = 0;
     void* stack[depth] = {};
 };
@@ -90,16 +155,12 @@ void* Allocate(std::size_t size, std::size_t alignment = 0) {
     if (!p) {
         throw std::bad_alloc();
     }
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t usable = malloc_usable_size(p);
-    const std::uint64_t now = live.fetch_add(usable, std::memory_order_relaxed) + usable;
-    std::uint64_t seen = peak.load(std::memory_order_relaxed);
-    while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
-    }
+    MySlot().allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::int64_t now = AddBytes(static_cast<std::int64_t>(malloc_usable_size(p)));
     Record();
     if (bigAllocation && size >= bigAllocation && !inTrace) {
         inTrace = true;
-        std::fprintf(stderr, "--- %zu bytes, %llu live, from:\n", size, static_cast<unsigned long long>(now));
+        std::fprintf(stderr, "--- %zu bytes, %lld live, from:\n", size, static_cast<long long>(now));
         void* stack[depth];
         backtrace_symbols_fd(stack + 1, backtrace(stack, depth) - 1, STDERR_FILENO);
         inTrace = false;
@@ -109,7 +170,7 @@ void* Allocate(std::size_t size, std::size_t alignment = 0) {
 
 void Free(void* p) noexcept {
     if (p) {
-        live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+        AddBytes(-static_cast<std::int64_t>(malloc_usable_size(p)));
         std::free(p);
     }
 }
@@ -126,11 +187,25 @@ const bool installed = [] {
         std::atexit(PrintSites);
     }
     lanefire::AllocationCounters c;
-    c.count = [] { return allocations.load(std::memory_order_relaxed); };
-    c.liveBytes = [] { return live.load(std::memory_order_relaxed); };
-    c.peakBytes = [] { return peak.load(std::memory_order_relaxed); };
+    c.count = [] { return Allocations(); };
+    c.liveBytes = [] {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(live.load(std::memory_order_relaxed), 0));
+    };
+    c.peakBytes = [] {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(peak.load(std::memory_order_relaxed), 0));
+    };
     c.resetPeak = [] { peak.store(live.load(std::memory_order_relaxed), std::memory_order_relaxed); };
     c.trace = [](bool on) { tracing.store(on && traceWanted, std::memory_order_relaxed); };
+    c.traceKeep = [] {
+        for (Site& site : sites) {
+            site.kept = site.count;
+        }
+    };
+    c.traceRewind = [] {
+        for (Site& site : sites) {
+            site.count = site.kept;
+        }
+    };
     lanefire::SetAllocationCounters(c);
     return true;
 }();

@@ -76,37 +76,83 @@ bool DigitStrip::Build(FontRasterizer& fonts, RenderDevice& device, const TextRe
     r.text = EveryPair();
     auto probe = fonts.Rasterize(r);
     const int n = static_cast<int>(r.text.size());
-    if (!probe || probe->fill.height != h || (probe->fill.width - w) % (n - 1) != 0) {
+    if (!probe || probe->fill.height != h || (outline && probe->outline.width != probe->fill.width)) {
         return false;
     }
-    step = (probe->fill.width - w) / (n - 1);
-    overlap = w - step;
-    if (step <= 0 || overlap < 0 || overlap > step ||
-        (outline && probe->outline.width != probe->fill.width)) {
+    // Where each digit of a text starts, and how wide a text of k + 1 digits is: on one whole
+    // step, or as the font lays "0", "00", ... out (the pen keeps the advance's fraction, so a
+    // glyph starts where the text before it ends, and the text can end a column past its last
+    // glyph's mask).
+    places.assign(static_cast<std::size_t>(n), 0);
+    widths.assign(static_cast<std::size_t>(n), 0);
+    if ((probe->fill.width - w) % (n - 1) == 0) {
+        for (int k = 0; k < n; ++k) {
+            places[static_cast<std::size_t>(k)] = k * ((probe->fill.width - w) / (n - 1));
+            widths[static_cast<std::size_t>(k)] = places[static_cast<std::size_t>(k)] + w;
+        }
+    } else {
+        TextRequest zeros = r;
+        zeros.text.clear();
+        int one = 0;
+        for (int k = 0; k < n; ++k) {
+            zeros.text += '0';
+            const std::optional<int> line = fonts.LineWidth(zeros);
+            if (!line) {
+                places.clear();
+                return false;
+            }
+            one = k == 0 ? *line : one;
+            widths[static_cast<std::size_t>(k)] = *line + w - one;
+            if (k + 1 < n) {
+                places[static_cast<std::size_t>(k + 1)] = *line;
+            }
+        }
+    }
+    // Gaps of A or A + 1, each at least half a mask (so only neighbours share columns), and the
+    // probe as wide as its last digit's end.
+    step = places[1] - places[0];
+    for (int k = 1; k < n; ++k) {
+        step = std::min(step, places[static_cast<std::size_t>(k)] - places[static_cast<std::size_t>(k - 1)]);
+    }
+    bool laidOut = step > 0 && step <= w && 2 * step >= w && widths.back() == probe->fill.width;
+    for (int k = 1; k < n && laidOut; ++k) {
+        const int gap = places[static_cast<std::size_t>(k)] - places[static_cast<std::size_t>(k - 1)];
+        laidOut = (gap == step || gap == step + 1) && gap <= w;
+    }
+    if (!laidOut) {
+        places.clear();
         return false;
     }
+    mask = w;
     height = h;
     hasOutline = outline;
-    atlasWidth = 10 * (step - overlap) + 120 * overlap;
+    atlasWidth = 10 * w + 100 * (w - step) + 100 * std::max(w - step - 1, 0);
+    // The cells of a big font take megabytes (held as pixels and as a texture) for numbers that,
+    // that big, seldom change (a countdown): those are rasterised whole instead.
+    if (static_cast<std::size_t>(atlasWidth) * static_cast<std::size_t>(outline ? 2 * h : h) >
+        MaxAtlasTexels) {
+        places.clear();
+        widths.clear();
+        return false;
+    }
     Bitmap atlas(atlasWidth, AtlasHeight());
     for (int band = 0; band < (outline ? 2 : 1); ++band) {
-        auto mask = [&](int d) -> const Bitmap& { return band == 0 ? glyphs[d].fill : glyphs[d].outline; };
+        auto glyph = [&](int d) -> const Bitmap& { return band == 0 ? glyphs[d].fill : glyphs[d].outline; };
         for (int y = 0; y < h; ++y) {
             const int ay = y + band * h;
             for (int d = 0; d < 10; ++d) {
-                std::memcpy(Pixel(atlas, OwnX(d), ay), Pixel(mask(d), overlap, y),
-                            static_cast<std::size_t>(step - overlap) * 4);
-                if (overlap == 0) {
-                    continue;
-                }
-                std::memcpy(Pixel(atlas, StartX(d), ay), Pixel(mask(d), 0, y),
-                            static_cast<std::size_t>(overlap) * 4);
-                std::memcpy(Pixel(atlas, EndX(d), ay), Pixel(mask(d), step, y),
-                            static_cast<std::size_t>(overlap) * 4);
-                for (int b = 0; b < 10; ++b) {
-                    std::uint8_t* cell = Pixel(atlas, PairX(d, b), ay);
-                    std::memcpy(cell, Pixel(mask(d), step, y), static_cast<std::size_t>(overlap) * 4);
-                    Combine(cell, Pixel(mask(b), 0, y), overlap);
+                std::memcpy(Pixel(atlas, OwnX(d), ay), Pixel(glyph(d), 0, y),
+                            static_cast<std::size_t>(w) * 4);
+                for (const int gap : {step, step + 1}) {
+                    const int shared = w - gap;
+                    if (shared <= 0) {
+                        continue;
+                    }
+                    for (int b = 0; b < 10; ++b) {
+                        std::uint8_t* cell = Pixel(atlas, PairX(d, b, gap), ay);
+                        std::memcpy(cell, Pixel(glyph(d), gap, y), static_cast<std::size_t>(shared) * 4);
+                        Combine(cell, Pixel(glyph(b), 0, y), shared);
+                    }
                 }
             }
         }
@@ -114,6 +160,7 @@ bool DigitStrip::Build(FontRasterizer& fonts, RenderDevice& device, const TextRe
     // The cells must give the probe back to the pixel, fill and outline alike.
     cells = std::move(atlas);
     if (!Matches(*probe, r.text, 0, probe->fill.width)) {
+        places.clear();
         return false;
     }
     texture = device.CreateTexture(cells.width, cells.height, cells.rgba.data());
@@ -151,6 +198,8 @@ void DigitStrip::Release(RenderDevice& device) {
     }
     texture = 0;
     cells = Bitmap{};
+    places.clear();
+    widths.clear();
 }
 
 } // namespace engine

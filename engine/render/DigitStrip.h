@@ -4,19 +4,23 @@
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/RenderDevice.h"
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 /// Whole numbers drawn from glyph cells cut once from rasterised digits, so a number that changes
 /// every frame (a score counting up) is never rasterised again. Used only where it gives the same
-/// pixels as rasterising the whole text: Build checks that the font lays digits out on one whole
-/// pixel step by comparing a rasterised probe holding every pair of digits with its composition.
+/// pixels as rasterising the whole text: Build checks the layout by comparing a rasterised probe
+/// holding every pair of digits with its composition.
 ///
-/// A digit's mask is `W` pixels wide and starts `A` (the step) after the previous one, so
-/// neighbours share `V = W - A` columns (the outline, the antialiased fringe). Each text is tiled
-/// from: the first digit's left `V` columns, each digit's own middle `A - V` columns, one cell per
-/// neighbouring pair holding both digits' shared columns combined, the last digit's right `V`.
+/// A digit's mask is `W` pixels wide; the k-th digit of a text starts at `x_k`, the same for
+/// every digit (a font's digits share one advance). When the advance is a whole number of pixels
+/// `x_k = k * A`; otherwise the pen's fractions make each gap `A` or `A + 1`, and the places (and
+/// the texts' widths) are taken from the font's own layout of "0", "00", ... Neighbours share `W - gap`
+/// columns (the outline, the antialiased fringe). Each text is tiled from each digit's own columns (a slice
+/// of its whole mask) and one cell per neighbouring pair holding both digits' shared columns combined.
 class DigitStrip {
 public:
     /// A piece of the atlas drawn at `x` (output pixels from the text's left edge).
@@ -46,25 +50,32 @@ public:
     int AtlasHeight() const { return hasOutline ? 2 * height : height; }
     /// Size of `digits` drawn, in output pixels: what rasterising them whole would give.
     int Width(std::size_t digits) const {
-        return digits == 0 ? 0 : static_cast<int>(digits) * step + overlap;
+        return digits == 0 || digits > widths.size() ? 0 : widths[digits - 1];
     }
+    /// The most texels an atlas may have (2 MB of pixels); a font whose cells need more is not
+    /// drawn from cells.
+    static constexpr std::size_t MaxAtlasTexels = std::size_t(1) << 19;
+    /// The longest number laid out by the cells; longer ones are rasterised whole.
+    std::size_t MaxDigits() const { return places.size(); }
     int Height() const { return height; }
 
     /// Calls `f(Cell)` for each cell of `digits` (only '0'..'9'), left to right.
+    /// `digits` must be at most MaxDigits() long.
     template <class F> void ForEachCell(std::string_view digits, F&& f) const {
-        int x = 0;
-        for (std::size_t i = 0; i < digits.size(); ++i) {
+        const std::size_t n = digits.size();
+        for (std::size_t i = 0; i < n; ++i) {
             const int d = digits[i] - '0';
-            if (overlap > 0) {
-                const int shared = i == 0 ? StartX(d) : PairX(digits[i - 1] - '0', d);
-                f(Cell{x, shared, overlap});
-                x += overlap;
+            const int x = places[i];
+            // The digit's own columns: after those it shares with the previous digit, before
+            // those it shares with the next.
+            const int from = i == 0 ? 0 : places[i - 1] + mask - x;
+            const int to = i + 1 == n ? mask : places[i + 1] - x;
+            if (to > from) {
+                f(Cell{x + from, OwnX(d) + from, to - from});
             }
-            f(Cell{x, OwnX(d), step - overlap});
-            x += step - overlap;
-        }
-        if (overlap > 0 && !digits.empty()) {
-            f(Cell{x, EndX(digits.back() - '0'), overlap});
+            if (i + 1 < n && to < mask) {
+                f(Cell{x + to, PairX(d, digits[i + 1] - '0', to), mask - to});
+            }
         }
     }
 
@@ -76,16 +87,20 @@ public:
     static bool IsDigits(std::string_view text);
 
 private:
-    int OwnX(int d) const { return d * (step - overlap); }
-    int PairX(int a, int b) const { return 10 * (step - overlap) + (a * 10 + b) * overlap; }
-    int StartX(int d) const { return 10 * (step - overlap) + (100 + d) * overlap; }
-    int EndX(int d) const { return 10 * (step - overlap) + (110 + d) * overlap; }
+    int OwnX(int d) const { return d * mask; }
+    // The pair cells of gap A come first, then those of gap A + 1 (W - A - 1 columns each).
+    int PairX(int a, int b, int gap) const {
+        const int base = 10 * mask + (gap == step ? 0 : 100 * (mask - step));
+        return base + (a * 10 + b) * (mask - gap);
+    }
 
     TextureId texture = 0;
     bool hasOutline = false;
-    int step = 0;    // A
-    int overlap = 0; // V
+    int mask = 0; // W
+    int step = 0; // A, the narrower gap
     int height = 0;
+    std::vector<int> places; // x_k
+    std::vector<int> widths; // of a text of k + 1 digits
     int atlasWidth = 0;
     Bitmap cells; // the atlas's pixels, to check wrapped layouts against
 };

@@ -48,6 +48,9 @@ public:
     virtual ~FontRasterizer() = default;
     /// The text's masks, or nullopt (with a log line naming the font) when it cannot be drawn.
     virtual std::optional<RasterizedText> Rasterize(const TextRequest& request) = 0;
+    /// How wide `request`'s text is laid out on one line (its fill, without the outline), in
+    /// pixels, without drawing it; nullopt when this rasteriser cannot tell.
+    virtual std::optional<int> LineWidth(const TextRequest& /*request*/) { return std::nullopt; }
 };
 
 } // namespace engine

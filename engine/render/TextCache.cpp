@@ -76,7 +76,8 @@ TextCache::DigitRun TextCache::Digits(const TextRequest& r) {
         found->strip = std::make_unique<DigitStrip>();
         found->strip->Build(fonts, device, r);
     }
-    if (!found->strip->Ready() || (r.wrapWidth > 0 && !LayoutMatches(*found, r))) {
+    if (!found->strip->Ready() || r.text.size() > found->strip->MaxDigits() ||
+        (r.wrapWidth > 0 && !LayoutMatches(*found, r))) {
         return {};
     }
     return Place(*found->strip, r, r.text.size());

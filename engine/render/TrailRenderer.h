@@ -36,6 +36,7 @@ public:
     void Clear() { points.clear(); }
 
 protected:
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:

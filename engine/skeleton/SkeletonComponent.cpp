@@ -64,6 +64,8 @@ void SkeletonComponent::LateUpdate() {
 
 void SkeletonComponent::CapturePose(std::vector<float>& out) const {
     out.clear();
+    // Sized at once: grown step by step, each view's first frames allocated a dozen times.
+    out.reserve(skeleton->BoneWorlds().size() * 6 + skeleton->GetPose().slotColors.size() * 5 + 5);
     for (const BoneWorld& w : skeleton->BoneWorlds()) {
         out.insert(out.end(), {w.a, w.b, w.c, w.d, w.worldX, w.worldY});
     }

@@ -6,13 +6,16 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
 
 // Lays digits out as a glyph rasteriser does: each glyph `mask` pixels wide, `step` after the
 // previous one, alpha combined where neighbours meet; the outline mask is the same size.
-// `kernedPair` moves the second digit of that pair one pixel closer.
+// `kernedPair` moves the second digit of that pair one pixel closer. With `advance64` (the advance
+// in 64ths of a pixel) the pen keeps the fraction: each glyph starts where the text before it
+// ends, rounded down, so steps alternate between two widths.
 struct GridFonts final : FontRasterizer {
     std::optional<RasterizedText> Rasterize(const TextRequest& r) override {
         ++calls;
@@ -20,12 +23,12 @@ struct GridFonts final : FontRasterizer {
         int width = 0;
         std::vector<int> at;
         for (int i = 0; i < n; ++i) {
-            int x = i == 0 ? 0 : at.back() + step;
+            int x = i == 0 ? 0 : advance64 > 0 ? (i * advance64) >> 6 : at.back() + step;
             if (i > 0 && kernedPair == r.text.substr(static_cast<std::size_t>(i - 1), 2)) {
                 --x;
             }
             at.push_back(x);
-            width = x + mask;
+            width = advance64 > 0 ? ((i + 1) * advance64 >> 6) + mask - (advance64 >> 6) : x + mask;
         }
         // Wrapped: as wide as the wrapping width plus the outline, the line aligned inside, the
         // centring rounding down.
@@ -68,7 +71,14 @@ struct GridFonts final : FontRasterizer {
         }
         return t;
     }
+    std::optional<int> LineWidth(const TextRequest& r) override {
+        if (advance64 <= 0) {
+            return std::nullopt;
+        }
+        return static_cast<int>(r.text.size()) * advance64 >> 6;
+    }
     int step = 9;
+    int advance64 = 0;
     int mask = 13;
     int height = 14;
     std::string kernedPair;
@@ -224,6 +234,32 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DigitLayouts,
                                            Layout{2, false, HorizontalAlign::Right},
                                            Layout{2, true, HorizontalAlign::Left},
                                            Layout{0, true, HorizontalAlign::Right}));
+
+// Digits whose advance is a fraction of a pixel (9.5 and 9.3 here: steps of 9 and 10 in different
+// rhythms) are drawn from cells laid out as the font lays them out, to the pixel.
+class DigitAdvances : public DigitStripTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(DigitAdvances, DigitsOnAFractionalAdvanceAreDrawnFromCellsLaidOutAsTheFontDoes) {
+    const auto [advance64, outline] = GetParam();
+    fonts.advance64 = advance64;
+    Draw("0", outline);
+    const int calls = fonts.calls;
+    for (const char* text : {"0", "10", "123", "1234567890", "98765432109", "5"}) {
+        const RasterizedText whole = Draw(text, outline);
+        EXPECT_EQ(Visible(device.Drawn(Color::White(), whole.fill.width, whole.fill.height).rgba),
+                  Visible(whole.fill.rgba))
+            << text;
+        if (outline > 0) {
+            EXPECT_EQ(device.Drawn(outlineColor, whole.fill.width, whole.fill.height).rgba,
+                      whole.outline.rgba)
+                << text;
+        }
+    }
+    EXPECT_EQ(fonts.calls, calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Advances, DigitAdvances,
+                         ::testing::Values(std::pair{608, 0}, std::pair{608, 2}, std::pair{595, 2}));
 
 // A font whose digits do not sit on one whole step (a kerned pair here) is drawn whole.
 TEST_F(DigitStripTest, AFontWithKernedDigitsIsRasterisedWhole) {

@@ -103,4 +103,17 @@ std::optional<RasterizedText> SdlFontRasterizer::Rasterize(const TextRequest& r)
     return text;
 }
 
+std::optional<int> SdlFontRasterizer::LineWidth(const TextRequest& r) {
+    if (!ready || r.text.empty() || r.pixelSize <= 0) {
+        return std::nullopt;
+    }
+    TTF_Font* fill = Font(r.fontPath, r.pixelSize, 0);
+    int width = 0;
+    int height = 0;
+    if (!fill || TTF_SizeUTF8(fill, r.text.c_str(), &width, &height) != 0) {
+        return std::nullopt;
+    }
+    return width;
+}
+
 } // namespace engine

@@ -22,6 +22,7 @@ public:
     SdlFontRasterizer& operator=(const SdlFontRasterizer&) = delete;
 
     std::optional<RasterizedText> Rasterize(const TextRequest& request) override;
+    std::optional<int> LineWidth(const TextRequest& request) override;
 
 private:
     TTF_Font* Font(const std::string& path, int size, int outline);
