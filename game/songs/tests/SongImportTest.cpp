@@ -307,25 +307,31 @@ TEST_F(SongImport, StepsThroughItsStagesAndStopsCleanly) {
     EXPECT_FALSE(fs::exists(root / "stopped" / "songs") && !fs::is_empty(root / "stopped" / "songs"));
 }
 
+// Polls as a frame loop does until the worker is done. The bound only keeps a hung worker from
+// hanging the suite: a loaded machine or a sanitizer build may take many times longer than an
+// idle one.
+std::optional<ImportOutcome> AwaitOutcome(BackgroundImport& import) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    std::optional<ImportOutcome> outcome;
+    while (!(outcome = import.Poll()) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return outcome;
+}
+
 // Off the frame: on a worker it finishes while the caller keeps polling, a cancel stores nothing;
 // with loads awaited (headless) it goes a slice a look, the same slices on every run.
 TEST_F(SongImport, BackgroundImportRunsOffTheFrame) {
     const std::string clicks = Copy("click120.ogg", "clicks/click120.ogg");
     BackgroundImport import;
     import.Start(clicks, "", data);
-    std::optional<ImportOutcome> outcome;
-    for (int i = 0; i < 20000 && !(outcome = import.Poll()); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    std::optional<ImportOutcome> outcome = AwaitOutcome(import);
     ASSERT_TRUE(outcome && outcome->ok) << (outcome ? outcome->message : "never finished");
     EXPECT_FALSE(import.Running());
 
     import.Start(Copy("tones.ogg", "tones/tones.ogg"), "", data);
     import.Cancel();
-    outcome.reset();
-    for (int i = 0; i < 20000 && !(outcome = import.Poll()); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    outcome = AwaitOutcome(import);
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->ok);
     EXPECT_NE(outcome->message.find("cancelled"), std::string::npos) << outcome->message;
