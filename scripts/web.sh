@@ -46,6 +46,11 @@ if [ ! -d "$EM_CACHE" ]; then
   cp -r /usr/share/emscripten/cache "$EM_CACHE"
 fi
 
+# pkg-config looks only at the libraries built here: the machine's own (x86-64) ones must not be
+# found by the browser build.
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+unset PKG_CONFIG_PATH
+
 # --- Source packages -------------------------------------------------------------------------
 # apt-get source needs deb-src lines: the same archive and suites as the binary ones.
 ensure_deb_src() {
