@@ -201,13 +201,62 @@ async function main() {
   await page.tap(270, 260); // FREE PLAY
   await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
   await sleep(800);
-  await page.tap(446, 260); // PLAY beside the Tutorial
+
+  // --- The browser's back (a phone's back gesture) is the game's back button ---
+  await page.eval("history.back(), 1");
+  const backed = await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen after the browser's back").catch((e) => e);
+  check(!(backed instanceof Error), "the browser's back leaves the song list", backed instanceof Error ? backed.message : "back on the play mode screen");
+  await sleep(600);
+  await page.tap(270, 260); // FREE PLAY again
+  await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
+  await sleep(800);
+
+  await page.tap(446, 320); // PLAY beside the Tutorial
   const inMatch = await page.waitForState((s) => s.screen === "PlayScreen" && s.match, 8000, "the match screen");
-  // The start popup counts down; a match runs once it is playing.
+  // --- The match waits for the sound ---
+  // The browser holds the page's sound again while the count runs (as it does before the first
+  // touch, and phones do during a call): GO must wait, or the song would start late.
+  await page.eval("Module.SDL2.audioContext.suspend().then(() => 1)");
+  await sleep(5000); // longer than the count
+  const held = await page.state();
+  check(held && held.match && held.match.isPlaying === false && held.match.songClock === null, "GO waits while the sound is held",
+        held && held.match ? `isPlaying ${held.match.isPlaying}, clock ${held.match.clock}, song ${held.match.songClock}` : "no match");
+  await page.tap(270, 600); // a touch lets the sound run again
   const running = await page.waitForState((s) => s.match && s.match.isPlaying, 15000, "the match to run").catch((e) => e);
   check(inMatch && running && running.match && running.match.isPlaying === true, "a route of taps reaches a running match",
         running instanceof Error ? running.message : `screen ${running.screen}, frame ${running.frame}`);
+  // The song as heard and the match clock, read together in one document, over a few seconds.
+  let worstGap = null, samples = 0;
+  for (let i = 0; i < 60 && samples < 25; i++) {
+    const s = await page.state();
+    if (s && s.match && typeof s.match.songClock === "number") {
+      const gap = Math.abs(s.match.clock - s.match.songClock);
+      if (s.match.clock > 0.5) { worstGap = Math.max(worstGap ?? 0, gap); samples++; }
+    }
+    await sleep(120);
+  }
+  figures.clockGapMs = worstGap === null ? null : Math.round(worstGap * 1000 * 10) / 10;
+  check(samples >= 10 && worstGap <= 0.035, "the song position and the match clock agree",
+        `${samples} readings, largest gap ${figures.clockGapMs} ms`);
   await page.screenshot("match.png");
+
+  // --- Escape opens the pause, the browser's back closes it ---
+  const key = (type) => page.cmd("Input.dispatchKeyEvent", { type, key: "Escape", code: "Escape", windowsVirtualKeyCode: 27, nativeVirtualKeyCode: 27 });
+  const escape = async () => { await key("keyDown"); await sleep(60); await key("keyUp"); };
+  // In full screen (the first tap asked for it) the browser keeps the first Escape to leave it.
+  const fullscreen = await page.eval("!!document.fullscreenElement");
+  await escape();
+  if (fullscreen) {
+    await sleep(400);
+    await escape();
+  }
+  const paused = await page.waitForState((s) => s.popups && s.popups.length > 0, 5000, "a popup after Escape").catch((e) => e);
+  await sleep(800);
+  await page.eval("history.back(), 1");
+  const resumed = await page.waitForState((s) => s.popups && s.popups.length === 0, 5000, "the popup to close after the browser's back").catch((e) => e);
+  check(!(paused instanceof Error) && !(resumed instanceof Error), "Escape opens a popup and the browser's back closes it",
+        paused instanceof Error ? paused.message : resumed instanceof Error ? resumed.message : `opened ${JSON.stringify(paused.popups)}${fullscreen ? " (after leaving full screen)" : ""}, then none`);
+  await page.waitForState((s) => s.match && s.match.isPlaying, 10000, "the match to run again").catch(() => null);
 
   // --- A drag moves the target ---
   // The target sits on the row of lane rings near the bottom; the rest of the match moves by
