@@ -6,7 +6,9 @@
 #            at random instants, its saves checked), in a Release build of the game alone;
 #  clang     one Clang tree with the sanitizers and libFuzzer's coverage: the engine built and
 #            tested on its own (no game library in its link) and the fuzz targets built;
-#  fuzz      every loader of outside data fuzzed for a short while in that tree.
+#  fuzz      every loader of outside data fuzzed for a short while in that tree;
+#  web       the browser build (scripts/web.sh; its libraries from Debian's sources, kept in
+#            build/web-deps) checked in headless chromium at a phone's size (scripts/web-test.sh).
 # Prints each stage's wall time at the end. Every compile goes through ccache, whose cache is kept
 # in build/ccache (or $CCACHE_DIR), so a rerun recompiles only what changed.
 #
@@ -63,7 +65,12 @@ stage_fuzz() {
   LANEFIRE_FUZZ_BUILD=build/clang scripts/fuzz.sh 20
 }
 
-all_stages=(sanitize release clang fuzz)
+stage_web() {
+  LANEFIRE_JOBS=$jobs scripts/web.sh
+  scripts/web-test.sh
+}
+
+all_stages=(sanitize release clang fuzz web)
 stages=("$@")
 ((${#stages[@]})) || stages=("${all_stages[@]}")
 for s in "${stages[@]}"; do
