@@ -315,6 +315,63 @@ async function main() {
   check(exit === 0 && dumped && dumped.screen === "MainScreen", "?script= runs the script language and prints its dump",
         `exit ${exit}, dump screen ${dumped && dumped.screen}`);
 
+  // --- Reminders: through the browser's notifications only when the player allows them ---
+  // A day passes in a script; first with notifications not allowed (the browser's default here),
+  // then after the player allowed them (the browser's permission, as its prompt would set it).
+  const shown = () => page.eval(`navigator.serviceWorker.getRegistration().then((r) => r ? r.getNotifications() : [])
+      .then((list) => list.map((n) => n.title + ": " + n.body))`);
+  const reminderRun = async () => {
+    await page.navigate(base + "?script=tests/reminder.txt");
+    await page.waitFor("window.lanefire && window.lanefire.scriptDone", 60000, "the reminder script");
+    await sleep(500); // the service worker shows it asynchronously
+    return { exit: await page.eval("window.lanefire.exitCode"), log: await page.eval("window.lanefire.log.join('\\n')"), shown: await shown() };
+  };
+  const permission0 = await page.eval("typeof Notification === 'undefined' ? 'none' : Notification.permission");
+  const refused = await reminderRun();
+  check(refused.exit === 0 && refused.shown.length === 0 && /not allowed this page to show notifications/.test(refused.log),
+        "no reminder is shown while notifications are not allowed", `permission ${permission0}, ${refused.shown.length} shown`);
+  await send("Browser.grantPermissions", { origin: new URL(base).origin, permissions: ["notifications"] });
+  const allowed = await reminderRun();
+  figures.reminderShown = allowed.shown;
+  check(allowed.exit === 0 && allowed.shown.length === 1 && /Lanefire/.test(allowed.shown[0]), "the reminder is shown once notifications are allowed",
+        JSON.stringify(allowed.shown));
+  await send("Browser.resetPermissions", {});
+
+  // --- Frame rate in a HARD match (a figure: headless chromium draws with a software GL here) ---
+  await page.navigate(base);
+  await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
+  await sleep(1200);
+  await page.tap(270, 770); // PLAY
+  await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen");
+  await sleep(600);
+  await page.tap(270, 260); // FREE PLAY
+  await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
+  await sleep(800);
+  await page.tap(338, 320); // the Tutorial's difficulty: EASY -> NORMAL
+  await sleep(400);
+  await page.tap(338, 320); // -> HARD
+  await sleep(400);
+  await page.tap(446, 320);
+  const hard = await page.waitForState((s) => s.match && s.match.isPlaying, 15000, "the HARD match to run").catch((e) => e);
+  if (!(hard instanceof Error)) {
+    const times = await page.eval(`new Promise((done) => { const t = []; const f = (now) => { t.push(now);
+        if (now - t[0] < 8000) requestAnimationFrame(f); else done(t); }; requestAnimationFrame(f); })`);
+    const gaps = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
+    const after = await page.state();
+    figures.hardMatch = {
+      difficulty: hard.context.selectedDiff,
+      fps: Math.round(10 * gaps.length / ((times[times.length - 1] - times[0]) / 1000)) / 10,
+      medianMs: Math.round(10 * gaps[Math.floor(gaps.length / 2)]) / 10,
+      p95Ms: Math.round(10 * gaps[Math.floor(gaps.length * 0.95)]) / 10,
+      over25Ms: gaps.filter((g) => g > 25).length,
+      frames: gaps.length,
+      stillPlaying: !!(after && after.match && after.match.isPlaying),
+    };
+    console.log(`figure HARD match frame rate: ${JSON.stringify(figures.hardMatch)}`);
+  } else {
+    check(false, "a HARD match runs for the frame rate figure", hard.message);
+  }
+
   await page.close();
 }
 
