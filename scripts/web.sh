@@ -131,8 +131,17 @@ build_lib() { # build_lib <name>: builds it unless its stamp says it is done
       ;;
     sdl2)
       fetch libsdl2
+      # Its configure's few hundred questions to the compiler are answered from web/sdl2-checks.cmake
+      # when that file was made for this SDL and this emscripten (its first line says which).
+      local known=() versions
+      versions="# for $(basename "$(ls "$deps"/src/libsdl2/*.dsc)" .dsc) emscripten $(dpkg-query -W -f='${Version}' emscripten)"
+      if [ "$(head -n 1 "$root/web/sdl2-checks.cmake")" = "$versions" ]; then
+        known=(-C "$root/web/sdl2-checks.cmake")
+      else
+        echo "web.sh: web/sdl2-checks.cmake is for other versions (${versions#\# for }); SDL's configure asks itself (slow)"
+      fi
       cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-        -DSDL_THREADS=OFF
+        -DSDL_THREADS=OFF "${known[@]}"
       ;;
     sdl2_ttf)
       fetch libsdl2-ttf
