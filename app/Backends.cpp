@@ -11,7 +11,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RumbleHaptics.h"
-#include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 
 #include <vector>
 

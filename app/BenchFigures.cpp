@@ -2,12 +2,13 @@
 
 #include "app/Backends.h"
 #include "app/ClockBench.h"
-#include "app/GameRun.h"
 #include "app/GameHooks.h"
+#include "app/GameRun.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/ChartRecords.h"
+#include "game/content/ChartRecords.h"
 #include "game/gameplay/GameplayController.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/screens/menus/MainScreen.h"
 
@@ -81,7 +82,7 @@ nlohmann::ordered_json MeasureSoftwareFrame(int frames) {
         engine::World world;
         auto& renderer = world.Service<engine::SceneRenderer>();
         renderer.Attach(&video->Device(), &video->Fonts());
-        engine::BuildBusyFrame(world);
+        engine::BuildBusyFrame(world, game::NoteGeometry::Lanes.Centres());
         for (int i = 0; i < frames; ++i) {
             const auto start = Clock::now();
             renderer.Render();

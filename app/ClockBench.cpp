@@ -4,7 +4,7 @@
 #include "app/Backends.h"
 #include "app/GameHooks.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/ChartRecords.h"
+#include "game/content/ChartRecords.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIPanel.h"

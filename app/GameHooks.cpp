@@ -40,7 +40,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/Log.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/object/SceneManager.h"
 #include "engine/ui/prefab/PrefabRegistry.h"
 
 #include <iostream>

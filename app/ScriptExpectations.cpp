@@ -3,13 +3,16 @@
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/object/World.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/skeleton/SkeletonComponent.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,6 +119,58 @@ CommandResult ExpectSkeleton(ScriptRunner& r, const ScriptCommand& c) {
     return CommandResult::Ok();
 }
 
+// How far a label may spill out of its box before a player sees it: a pixel or two sideways, and
+// vertically a third of a line (a font's line box is taller than its glyphs). A wrapped label is as
+// wide as its box by construction, so only its lines can overflow.
+constexpr float sidewaysSlack = 2;
+constexpr float lineSlack = 0.35f;
+
+// Lays every shown label out as it is drawn (the same font, size, outline and wrapping width,
+// in design pixels) and names each one that does not fit its box.
+CommandResult ExpectTextsFit(ScriptRunner& r, const ScriptCommand&) {
+    engine::World& world = r.App().GetWorld();
+    const auto* renderer = world.FindService<engine::SceneRenderer>();
+    engine::FontRasterizer* fonts = renderer ? renderer->Fonts() : nullptr;
+    if (!fonts) {
+        return CommandResult::Fail("expect-texts-fit: this run draws no text");
+    }
+std::string misfits;
+    int checked = 0;
+    for (const engine::Text* text : world.FindObjectsOfType<engine::Text>()) {
+        const auto* rect = text->GetGameObject().GetComponent<engine::RectTransform>();
+        if (text->GetText().empty() || !rect || text->fontSize <= 0) {
+            continue;
+        }
+        const engine::Rect box = rect->GetRect();
+        engine::TextRequest request;
+        request.fontPath = text->font;
+        request.pixelSize = text->fontSize;
+        request.outlinePixels = text->outlineWidth;
+        request.wrapWidth = text->wrap ? static_cast<int>(std::floor(box.width)) : 0;
+        request.align = text->alignment;
+        request.text = text->GetText();
+        const auto laidOut = fonts->Rasterize(request);
+        if (!laidOut) {
+            continue; // the rasterizer has said why in the log
+        }
+        ++checked;
+        const auto outline = static_cast<float>(2 * text->outlineWidth);
+        const float w = static_cast<float>(laidOut->fill.width) - outline;
+        const float h = static_cast<float>(laidOut->fill.height) - outline;
+        const bool tooWide = !text->wrap && w > box.width + sidewaysSlack;
+        const bool tooTall = h > box.height + lineSlack * static_cast<float>(text->fontSize);
+        if (tooWide || tooTall) {
+            misfits += fmt::format("\n  {} '{}': {:.0f}x{:.0f} px in a {:.0f}x{:.0f} box",
+                                   text->GetGameObject().Path(), text->GetText(), w, h, box.width,
+                                   box.height);
+        }
+    }
+    if (!misfits.empty()) {
+        return CommandResult::Fail("expect-texts-fit: these labels spill out of their boxes:" + misfits);
+    }
+    return checked ? CommandResult::Ok() : CommandResult::Fail("expect-texts-fit: no text is shown");
+}
+
 } // namespace
 
 void RegisterScriptExpectations(ScriptRunner& runner) {
@@ -127,6 +182,7 @@ void RegisterScriptExpectations(ScriptRunner& runner) {
     runner.RegisterCommand("expect-skeleton",
                            {"PATH FILE [SKIN]", {ArgKind::Word, ArgKind::Word, ArgKind::Word}, 2},
                            ExpectSkeleton);
+    runner.RegisterCommand("expect-texts-fit", {"", {}, 0}, ExpectTextsFit);
 }
 
 } // namespace lanefire

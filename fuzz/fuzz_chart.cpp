@@ -1,6 +1,6 @@
 // Fuzz target: a chart file (assets/charts): loaded and checked against the loader's rules.
 #include "fuzz/QuietLog.h"
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "fuzz/QuietLog.h"
 
 #include "engine/base/Assert.h"
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 #include "tools/chartimport/ChartImporter.h"
 
 #include <cstddef>

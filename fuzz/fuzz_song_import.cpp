@@ -2,7 +2,7 @@
 // chart). What a reader accepts must build into a chart the game loads, with no more than the
 // note limit; anything else must be refused with an ImportError.
 #include "engine/base/Assert.h"
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 #include "game/songs/ChartBuilder.h"
 #include "game/songs/OsuManiaReader.h"
 #include "game/songs/SectionChartReader.h"

@@ -8,7 +8,7 @@
 #include "engine/platform/SimulatedClocks.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/object/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"

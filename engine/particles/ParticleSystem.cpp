@@ -1,6 +1,7 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include "engine/object/World.h"
+#include "engine/particles/ParticleDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,7 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::OnEnable() {
+    RegisterParticleDrawing();
     // Every time the object comes on, not only the first: a pooled effect taken again plays again.
     if (playOnAwake) {
         Play();

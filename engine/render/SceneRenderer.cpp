@@ -4,7 +4,6 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/TrailDrawing.h"
-#include "engine/render/adapters/ModuleDrawing.h"
 
 #include <algorithm>
 
@@ -21,7 +20,29 @@ void CollectRenderers(World& world, std::vector<SceneRenderer::WorldItem>& out) 
     });
 }
 
+struct DrawableKind {
+    int rank;
+    SceneRenderer::CollectFn collect;
+};
+
+// The kinds every renderer collects, by rank; the renderer's own come first. Registered from the
+// main thread, like everything that touches a world.
+std::vector<DrawableKind>& DrawableKinds() {
+    static std::vector<DrawableKind> kinds{{0, &CollectRenderers}, {1, &CollectTrails}};
+    return kinds;
+}
+
 } // namespace
+
+void SceneRenderer::AddDrawableKind(int rank, CollectFn collect) {
+    auto& kinds = DrawableKinds();
+    if (std::any_of(kinds.begin(), kinds.end(), [collect](const DrawableKind& k) { return k.collect == collect; })) {
+        return;
+    }
+    const auto at = std::upper_bound(kinds.begin(), kinds.end(), rank,
+                                     [](int r, const DrawableKind& k) { return r < k.rank; });
+    kinds.insert(at, {rank, collect});
+}
 
 SceneRenderer::SceneRenderer(World& world_) : world(world_) {
     hookId = world.AddPhaseHook(FramePhase::Render, [this] {
@@ -29,9 +50,6 @@ SceneRenderer::SceneRenderer(World& world_) : world(world_) {
             Render();
         }
     });
-    AddCollector(&CollectRenderers);
-    AddCollector(&CollectTrails);
-    AddModuleCollectors(*this);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -39,12 +57,13 @@ SceneRenderer::~SceneRenderer() {
     Attach(nullptr, nullptr);
 }
 
-void SceneRenderer::Attach(RenderDevice* newDevice, FontRasterizer* fonts) {
+void SceneRenderer::Attach(RenderDevice* newDevice, FontRasterizer* newFonts) {
     // Textures belong to the device they were made on: drop them before switching.
     painter.reset();
     texts.reset();
     textures.reset();
     device = newDevice;
+    fonts = newDevice ? newFonts : nullptr;
     if (device) {
         textures = std::make_unique<TextureCache>(*device);
         if (fonts) {
@@ -64,6 +83,9 @@ void SceneRenderer::Render() {
     device->Clear(camera.background);
 
     items.clear();
+    for (const DrawableKind& kind : DrawableKinds()) {
+        kind.collect(world, items);
+    }
     for (const CollectorEntry& c : collectors) {
         c.fn(world, items);
     }

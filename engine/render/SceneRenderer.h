@@ -44,13 +44,24 @@ public:
     /// nobody looks at; Render() still draws when called.
     void SetDrawingInRenderPhase(bool on) { drawInPhase = on; }
 
-    /// Registers a collector; the id removes it.
+    /// Registers a collector of this renderer, run after the drawable kinds; the id removes it.
     int AddCollector(Collector collector);
+
+    /// A kind of world drawable that every renderer collects (after its own sprites, shapes and
+    /// trails), registered by the module that owns the component, so the renderer need not know
+    /// it: skeletons and particles register theirs. Kinds run in the order of `rank`, lowest
+    /// first, which is the order of ties in depth; adding a function again does nothing.
+    using CollectFn = void (*)(World& world, std::vector<WorldItem>& out);
+    static void AddDrawableKind(int rank, CollectFn collect);
+    static constexpr int SkeletonRank = 10;
+    static constexpr int ParticleRank = 20;
     void RemoveCollector(int id);
     /// Registers an overlay drawn after the world; lower `order` first.
     int AddOverlay(int order, Overlay overlay);
     void RemoveOverlay(int id);
 
+    /// The fonts text is drawn with (null when none are attached).
+    FontRasterizer* Fonts() const { return fonts; }
     /// The painter of the attached device (null when none).
     Painter* GetPainter() { return painter.get(); }
     /// Frames drawn so far.
@@ -60,6 +71,7 @@ private:
     World& world;
     int hookId;
     RenderDevice* device = nullptr;
+    FontRasterizer* fonts = nullptr;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> texts;
     std::unique_ptr<Painter> painter;

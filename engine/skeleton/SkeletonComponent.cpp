@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/World.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 #include "engine/skeleton/SkeletonMeshBuilder.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ void SkeletonComponent::ClearState() {
 }
 
 void SkeletonComponent::Awake() {
+    RegisterSkeletonDrawing();
     Initialize(false);
 }
 

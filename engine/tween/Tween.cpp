@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace engine {
 
@@ -26,75 +27,23 @@ namespace {
 Transform& AsTransform(Object* target) {
     return *static_cast<Transform*>(target);
 }
-float At(const TweenRecord& r, float eased) {
-    return detail::Interpolate(r, eased).v[0];
-}
 
-void CapturePosition(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).Position());
-}
-void ApplyPosition(Object* t, TweenRecord& r, float e) {
-    AsTransform(t).SetPosition(detail::Interpolate(r, e).AsVector3());
-}
-void CapturePositionX(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).Position().x);
-}
-void ApplyPositionX(Object* t, TweenRecord& r, float e) {
-    Vector3 p = AsTransform(t).Position();
-    p.x = At(r, e);
-    AsTransform(t).SetPosition(p);
-}
-void CapturePositionY(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).Position().y);
-}
-void ApplyPositionY(Object* t, TweenRecord& r, float e) {
-    Vector3 p = AsTransform(t).Position();
-    p.y = At(r, e);
-    AsTransform(t).SetPosition(p);
-}
-
-void CaptureLocalPosition(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).LocalPosition());
-}
-void ApplyLocalPosition(Object* t, TweenRecord& r, float e) {
-    AsTransform(t).SetLocalPosition(detail::Interpolate(r, e).AsVector3());
-}
-void CaptureLocalX(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).LocalPosition().x);
-}
-void ApplyLocalX(Object* t, TweenRecord& r, float e) {
-    Vector3 p = AsTransform(t).LocalPosition();
-    p.x = At(r, e);
-    AsTransform(t).SetLocalPosition(p);
-}
-void CaptureLocalY(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).LocalPosition().y);
-}
-void ApplyLocalY(Object* t, TweenRecord& r, float e) {
-    Vector3 p = AsTransform(t).LocalPosition();
-    p.y = At(r, e);
-    AsTransform(t).SetLocalPosition(p);
-}
-
-void CaptureScale(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).LocalScale());
-}
-void ApplyScale(Object* t, TweenRecord& r, float e) {
-    AsTransform(t).SetLocalScale(detail::Interpolate(r, e).AsVector3());
-}
-
-void CaptureRotation(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).Rotation());
-}
-void ApplyRotation(Object* t, TweenRecord& r, float e) {
-    AsTransform(t).SetRotation(At(r, e));
-}
-void CaptureLocalRotation(Object& t, TweenRecord& r) {
-    r.from = TweenValue::Of(AsTransform(&t).LocalRotation());
-}
-void ApplyLocalRotation(Object* t, TweenRecord& r, float e) {
-    AsTransform(t).SetLocalRotation(At(r, e));
-}
+// The transform's channels.
+using PositionChannel = detail::Channel<Transform, &Transform::Position, &Transform::SetPosition>;
+using PositionXChannel =
+    detail::Channel<Transform, &Transform::Position, &Transform::SetPosition, &Vector3::x>;
+using PositionYChannel =
+    detail::Channel<Transform, &Transform::Position, &Transform::SetPosition, &Vector3::y>;
+using LocalPositionChannel =
+    detail::Channel<Transform, &Transform::LocalPosition, &Transform::SetLocalPosition>;
+using LocalXChannel =
+    detail::Channel<Transform, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::x>;
+using LocalYChannel =
+    detail::Channel<Transform, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::y>;
+using ScaleChannel = detail::Channel<Transform, &Transform::LocalScale, &Transform::SetLocalScale>;
+using RotationChannel = detail::Channel<Transform, &Transform::Rotation, &Transform::SetRotation>;
+using LocalRotationChannel =
+    detail::Channel<Transform, &Transform::LocalRotation, &Transform::SetLocalRotation>;
 
 // `from` is the start scale, `to` the punch, extra[0] the vibrato, extra[1] the elasticity.
 void ApplyPunchScale(Object* t, TweenRecord& r, float e) {
@@ -138,41 +87,41 @@ TweenHandle Tween::StartValue(TweenValue from, TweenValue to, float duration,
 }
 
 TweenHandle Tween::Move(Transform& target, Vector3 to, float duration) {
-    return Start(target, &CapturePosition, &ApplyPosition, TweenValue::Of(to), duration);
+    return Start<PositionChannel>(target, TweenValue::Of(to), duration);
 }
 TweenHandle Tween::MoveX(Transform& target, float x, float duration) {
-    return Start(target, &CapturePositionX, &ApplyPositionX, TweenValue::Of(x), duration);
+    return Start<PositionXChannel>(target, TweenValue::Of(x), duration);
 }
 TweenHandle Tween::MoveY(Transform& target, float y, float duration) {
-    return Start(target, &CapturePositionY, &ApplyPositionY, TweenValue::Of(y), duration);
+    return Start<PositionYChannel>(target, TweenValue::Of(y), duration);
 }
 TweenHandle Tween::LocalMove(Transform& target, Vector3 to, float duration) {
-    return Start(target, &CaptureLocalPosition, &ApplyLocalPosition, TweenValue::Of(to), duration);
+    return Start<LocalPositionChannel>(target, TweenValue::Of(to), duration);
 }
 TweenHandle Tween::LocalMoveX(Transform& target, float x, float duration) {
-    return Start(target, &CaptureLocalX, &ApplyLocalX, TweenValue::Of(x), duration);
+    return Start<LocalXChannel>(target, TweenValue::Of(x), duration);
 }
 TweenHandle Tween::LocalMoveY(Transform& target, float y, float duration) {
-    return Start(target, &CaptureLocalY, &ApplyLocalY, TweenValue::Of(y), duration);
+    return Start<LocalYChannel>(target, TweenValue::Of(y), duration);
 }
 TweenHandle Tween::Scale(Transform& target, Vector3 to, float duration) {
-    return Start(target, &CaptureScale, &ApplyScale, TweenValue::Of(to), duration);
+    return Start<ScaleChannel>(target, TweenValue::Of(to), duration);
 }
 TweenHandle Tween::Scale(Transform& target, float to, float duration) {
     return Scale(target, Vector3{to, to, to}, duration);
 }
 TweenHandle Tween::Rotate(Transform& target, float degrees, float duration) {
-    return Start(target, &CaptureRotation, &ApplyRotation, TweenValue::Of(degrees), duration);
+    return Start<RotationChannel>(target, TweenValue::Of(degrees), duration);
 }
 TweenHandle Tween::LocalRotate(Transform& target, float degrees, float duration) {
-    return Start(target, &CaptureLocalRotation, &ApplyLocalRotation, TweenValue::Of(degrees), duration);
+    return Start<LocalRotationChannel>(target, TweenValue::Of(degrees), duration);
 }
 
 TweenHandle Tween::PunchScale(Transform& target, Vector3 punch, float duration, int vibrato,
                               float elasticity) {
     TweenManager::Request request;
     request.target = &target;
-    request.capture = &CaptureScale;
+    request.capture = &ScaleChannel::Capture;
     request.apply = &ApplyPunchScale;
     request.to = TweenValue::Of(punch);
     request.duration = duration;

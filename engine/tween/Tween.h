@@ -59,24 +59,20 @@ public:
 
     /// Opacity of a canvas group to `alpha`.
     template <AlphaTarget T> static TweenHandle Fade(T& target, float alpha, float duration) {
-        return Start(target, &detail::CaptureAlpha<T>, &detail::ApplyAlpha<T>, detail::TweenValue::Of(alpha),
-                     duration);
+        return Start<detail::AlphaChannel<T>>(target, detail::TweenValue::Of(alpha), duration);
     }
     /// Alpha of an image or text to `alpha`; its other channels are left free.
     template <ColorTarget T>
     requires(!AlphaTarget<T>) static TweenHandle Fade(T& target, float alpha, float duration) {
-        return Start(target, &detail::CaptureColorAlpha<T>, &detail::ApplyColorAlpha<T>,
-                     detail::TweenValue::Of(alpha), duration);
+        return Start<detail::ColorAlphaChannel<T>>(target, detail::TweenValue::Of(alpha), duration);
     }
     /// Colour of an image or text to `to`, alpha included.
     template <ColorTarget T> static TweenHandle ColorTo(T& target, Color to, float duration) {
-        return Start(target, &detail::CaptureColor<T>, &detail::ApplyColor<T>, detail::TweenValue::Of(to),
-                     duration);
+        return Start<detail::ColorChannel<T>>(target, detail::TweenValue::Of(to), duration);
     }
     /// Fill amount of an image to `amount`.
     template <FillTarget T> static TweenHandle Fill(T& target, float amount, float duration) {
-        return Start(target, &detail::CaptureFill<T>, &detail::ApplyFill<T>, detail::TweenValue::Of(amount),
-                     duration);
+        return Start<detail::FillChannel<T>>(target, detail::TweenValue::Of(amount), duration);
     }
 
     /// Hands the values from `from` to `to` to `setter`, once per frame, in the current world.
@@ -116,6 +112,10 @@ private:
     }
     static TweenHandle Start(Object& target, detail::TweenCapture capture, detail::TweenApply apply,
                              detail::TweenValue to, float duration);
+    /// A tween of `target`'s channel `C` (detail::Channel) to `to`.
+    template <class C> static TweenHandle Start(Object& target, detail::TweenValue to, float duration) {
+        return Start(target, &C::Capture, &C::Apply, to, duration);
+    }
     static TweenHandle StartValue(detail::TweenValue from, detail::TweenValue to, float duration,
                                   detail::TweenCallback<void(const detail::TweenValue&)> setter);
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/UiTree.h"
 
@@ -67,7 +68,7 @@ void Selectable::ShowState() {
 }
 
 void Selectable::OnCloned(const CloneMap& map) {
-    targetGraphic = map.Remap(targetGraphic);
+    RemapReferences(*this, map);
 }
 
 } // namespace engine

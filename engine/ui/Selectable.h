@@ -21,6 +21,15 @@ public:
     /// The graphic that shows the state (default: the first graphic on this object).
     Handle<Graphic> targetGraphic;
     /// A clone points at its own graphic, not the original's.
+    /// The fields a prefab sets by name (besides `transition`); reading a prefab and OnCloned
+    /// both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("interactable", interactable);
+        field("targetGraphic", targetGraphic);
+        field("pressedColor", pressedColor);
+        field("disabledColor", disabledColor);
+        field("pressedScale", pressedScale);
+    }
     void OnCloned(const CloneMap& map) override;
     Transition transition = Transition::Tint;
     /// Tint while pressed (default a light grey).

@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Affine2.h"
 #include "engine/ui/Canvas.h"
@@ -66,9 +67,7 @@ void Slider::ShowValue() {
 }
 
 void Slider::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    fillRect = map.Remap(fillRect);
-    handleRect = map.Remap(handleRect);
+    RemapReferences(*this, map);
 }
 
 } // namespace engine

@@ -21,6 +21,12 @@ public:
     Handle<RectTransform> fillRect;
     /// Placed at the value (optional).
     Handle<RectTransform> handleRect;
+    /// The fields a prefab sets by name (besides `value`), the control's own included.
+    template <class Field> void Fields(Field&& field) {
+        Selectable::Fields(field);
+        field("fillRect", fillRect);
+        field("handleRect", handleRect);
+    }
     void OnCloned(const CloneMap& map) override;
 
     float GetValue() const { return value; }

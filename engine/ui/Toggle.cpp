@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/object/FieldList.h"
+
 namespace engine {
 
 void Toggle::SetIsOn(bool on) {
@@ -24,8 +26,7 @@ void Toggle::OnPointerClick(const PointerEventData&) {
 }
 
 void Toggle::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    checkmark = map.Remap(checkmark);
+    RemapReferences(*this, map);
 }
 
 } // namespace engine

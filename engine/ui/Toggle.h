@@ -16,6 +16,11 @@ public:
     UiEvent<bool> onValueChanged;
     /// Shown while on (optional).
     Handle<Graphic> checkmark;
+    /// The fields a prefab sets by name (besides `isOn`), the control's own included.
+    template <class Field> void Fields(Field&& field) {
+        Selectable::Fields(field);
+        field("checkmark", checkmark);
+    }
     void OnCloned(const CloneMap& map) override;
 
     bool IsOn() const { return isOn; }

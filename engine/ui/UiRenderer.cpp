@@ -1,8 +1,8 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/render/CanvasMesh.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/adapters/ModuleDrawing.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -27,7 +27,7 @@ void UiRenderer::Draw(Painter& painter) {
         }
         if (node.mesh) {
             painter.SetClip(node.clip);
-            DrawSkeletonMesh(*node.mesh, painter, node.toScreen, node.alpha);
+            node.mesh->DrawInCanvas(painter, node.toScreen, node.alpha);
             continue;
         }
         const RectTransform* rt = node.graphic->GetRectTransform();

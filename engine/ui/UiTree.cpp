@@ -4,15 +4,12 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/render/CanvasMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-
-#if LANEFIRE_HAVE_SKELETON
-#include "engine/skeleton/SkeletonGraphic.h"
-#endif
 
 #include <algorithm>
 
@@ -56,13 +53,11 @@ void Walk(const GameObject& go, const Canvas& canvas, const Affine2& worldToScre
                            state.clip, state.interactable, state.blocksRaycasts});
             out.back().canvas = &canvas;
         }
-#if LANEFIRE_HAVE_SKELETON
-        if (auto* s = dynamic_cast<const SkeletonGraphic*>(c.get()); s && s->IsEnabled()) {
-            out.push_back({nullptr, s, LocalToWorld(go.GetTransform()).Then(worldToScreen), state.alpha,
+        if (auto* m = dynamic_cast<const CanvasMesh*>(c.get()); m && c->IsEnabled()) {
+            out.push_back({nullptr, m, LocalToWorld(go.GetTransform()).Then(worldToScreen), state.alpha,
                            state.clip, state.interactable, state.blocksRaycasts});
             out.back().canvas = &canvas;
         }
-#endif
     }
     for (const Transform* child : go.GetTransform().Children()) {
         Walk(child->GetGameObject(), canvas, worldToScreen, state, out);

@@ -9,16 +9,16 @@
 namespace engine {
 
 class Canvas;
-class Component;
+class CanvasMesh;
 class Graphic;
 class World;
 
 /// One graphic as the UI walk finds it, with what the objects above it say about it.
 struct UiNode {
-    /// The graphic; null for a skeleton mesh drawn in the canvas.
+    /// The graphic; null for a mesh drawn in the canvas.
     Graphic* graphic = nullptr;
-    /// A SkeletonGraphic (drawn, never hit by the raycast); null for graphics.
-    const Component* mesh = nullptr;
+    /// A mesh drawn in the canvas (a skeleton's UI view; never hit by the raycast); null for graphics.
+    const CanvasMesh* mesh = nullptr;
     /// The graphic's local space to design pixels.
     Affine2 toScreen;
     /// Product of the canvas groups' alphas above it.

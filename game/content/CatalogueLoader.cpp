@@ -6,7 +6,7 @@
 #include "game/content/ContentContract.h"
 #include "game/content/ParallelFor.h"
 #include "game/content/RecordParser.h"
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 
 #include <map>
 

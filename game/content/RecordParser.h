@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/content/ContentCatalogue.h"
-#include "game/gameplay/ContentJson.h"
+#include "game/content/ContentJson.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "game/content/CharacterConfig.h"
 #include "game/core/ContentIds.h"
-#include "game/gameplay/ChartRecords.h"
+#include "game/content/ChartRecords.h"
 
 #include <memory>
 #include <string>

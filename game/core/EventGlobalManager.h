@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/relay/Relay.h"
+#include "engine/base/Relay.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 
 namespace game {
 
@@ -53,7 +54,7 @@ void Character::Init(const CharacterConfig* cfg, float direction, int stage_) {
 }
 
 void Character::OnCloned(const engine::CloneMap& map) {
-    skeleton = map.Remap(skeleton);
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

@@ -31,6 +31,8 @@ public:
     /// The skin name for MyCfg at `stage`: "basic" for stage 0, else "outfit<n>".
     std::string GetSkin() const;
     /// Points the references at the clone's own parts.
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) { field("skeleton", skeleton); }
     void OnCloned(const engine::CloneMap& map) override;
 };
 

@@ -1,6 +1,7 @@
 #include "game/gameplay/ComboCounter.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "game/gameplay/MatchJudgements.h"
@@ -51,8 +52,7 @@ void ComboCounter::Show(int combo) {
 }
 
 void ComboCounter::OnCloned(const engine::CloneMap& map) {
-    number = map.Remap(number);
-    caption = map.Remap(caption);
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

@@ -20,6 +20,11 @@ public:
     engine::Handle<WorldLabel> caption;
 
     /// Points the references at the clone's own parts.
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("number", number);
+        field("caption", caption);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -14,11 +14,11 @@
 #include "game/core/SimplePool.h"
 #include "game/core/ZelDebug.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/ChartMath.h"
+#include "game/content/ChartMath.h"
 #include "game/gameplay/GunController.h"
 #include "game/gameplay/ImportedSongPlay.h"
 #include "game/gameplay/MatchHooks.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/gameplay/TextTut.h"
 #include "game/gameplay/TimingSettings.h"
@@ -165,10 +165,10 @@ void GameplayController::WarmPools() {
     }
     // Released at the top, a note lives until it is hit (given back 0.1 s later), held to its
     // end, or falls past the miss line; a little slack on top.
-    const double fall = (posStart[0].y - ObjectMove::MissY) / speed + 0.25;
+    const double fall = (NoteGeometry::ReleaseY - ObjectMove::MissY) / speed + 0.25;
     std::vector<std::pair<double, int>> notes;
-    std::array<std::vector<std::pair<double, int>>, 4> effects;
-    std::array<double, 4> effectLife{};
+    std::array<std::vector<std::pair<double, int>>, LaneTable::Capacity> effects;
+    std::array<double, LaneTable::Capacity> effectLife{};
     for (std::size_t i = 0; i < effects.size(); ++i) {
         engine::GameObject* effect = prefab->effectArrow[i].Get();
         const AutoDestroy* timer = effect ? effect->GetComponent<AutoDestroy>() : nullptr;
@@ -179,8 +179,9 @@ void GameplayController::WarmPools() {
             const double hold = std::max(0.0, double(note.length)) / 1000.0;
             notes.emplace_back(note.timeStart, 1);
             notes.emplace_back(note.timeStart + fall + hold, -1);
-            const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection);
-            const std::size_t lane = static_cast<std::size_t>(std::abs(reading.laneValue) % 4);
+            const LaneReading reading =
+                ChartMath::ReadLaneCode(note.pos, section.mustHitSection, LaneCount());
+            const std::size_t lane = LaneSlot(reading.laneValue);
             effects[lane].emplace_back(note.timeStart, 1);
             effects[lane].emplace_back(note.timeStart + effectLife[lane], -1);
         }
@@ -208,10 +209,11 @@ void GameplayController::OnPlay() {
     int count = 0;
     if (Context::modePlay == MODE_PLAY::STORY_MODE) {
         for (int i = 0; i < static_cast<int>(weekConfig->ListSongs.size()); ++i) {
-            count += ChartMath::PlayerNoteCount(weekConfig->GetSongConfig(i)->Datas[diff].SongData);
+            count +=
+                ChartMath::PlayerNoteCount(weekConfig->GetSongConfig(i)->Datas[diff].SongData, LaneCount());
         }
     } else {
-        count = ChartMath::PlayerNoteCount(*song);
+        count = ChartMath::PlayerNoteCount(*song, LaneCount());
     }
     MatchHooks::Current().setMaxScore(count);
 
@@ -313,10 +315,10 @@ bool GameplayController::ReleaseNote(const Notes& section) {
     if (time < due) {
         return false;
     }
-    const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection);
+    const LaneReading reading = ChartMath::ReadLaneCode(note.pos, section.mustHitSection, LaneCount());
     mustHit = reading.ownerIsPlayer;
     if (ObjectMove* prefab = noteTemplate.Get()) {
-        engine::Vector2 start = posStart[static_cast<std::size_t>(reading.lane)];
+        engine::Vector2 start{lanes.x[LaneSlot(reading.lane)], NoteGeometry::ReleaseY};
         const float beats = static_cast<float>(ChartMath::HoldLengthInBeats(note, song->bpm));
         if (due < 0) {
             // Due before GO (a slow note speed or an early offset on a chart's first beats): it

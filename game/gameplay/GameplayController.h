@@ -7,6 +7,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineRunner.h"
+#include "game/content/NoteGeometry.h"
 
 #include <array>
 #include <optional>
@@ -65,9 +66,9 @@ public:
     /// The drag hint.
     engine::Handle<TextTut> objTut;
     /// One per lane; runs while a hold note of that lane is held.
-    std::array<engine::Handle<engine::ParticleSystem>, 4> objEffectScore;
+    std::array<engine::Handle<engine::ParticleSystem>, LaneTable::Capacity> objEffectScore;
     /// Hit effect template per lane, handed to the note template when it has none.
-    std::array<engine::Handle<engine::GameObject>, 4> effectArrow;
+    std::array<engine::Handle<engine::GameObject>, LaneTable::Capacity> effectArrow;
     /// The gun beside the target.
     engine::Handle<GunController> gun;
     /// The stage backdrop behind the lanes (world units; optional).
@@ -86,12 +87,11 @@ public:
     int indexSong = 0;
     /// Audio delay of the current chart, seconds.
     float timeDelay = 0;
-    /// Release point of each lane.
-    std::array<engine::Vector2, 4> posStart{
-        {{-1.125f, 4.5f}, {-0.375f, 4.5f}, {0.375f, 4.5f}, {1.125f, 4.5f}}};
+    /// The lanes notes are released into (at NoteGeometry::ReleaseY) and judged in.
+    LaneTable lanes = NoteGeometry::Lanes;
     /// The keys that put the target on each lane at once: D F J K, the arrows in the order
     /// ← ↓ ↑ →, and a gamepad's d-pad and face buttons in the same order.
-    static constexpr std::array<std::array<std::string_view, 4>, 4> LaneKeys{{
+    static constexpr std::array<std::array<std::string_view, 4>, NoteGeometry::LaneCount> LaneKeys{{
         {"d", "left", "pad_left", "pad_x"},
         {"f", "down", "pad_down", "pad_a"},
         {"j", "up", "pad_up", "pad_y"},
@@ -109,8 +109,8 @@ public:
 
     /// The target's x on the target line (world units), or null when there is no target.
     std::optional<float> TargetX() const;
-    /// The lane the target sits on (0–3: within a quarter of the lane spacing of its centre), or
-    /// null between lanes.
+    /// The lane the target sits on (within a quarter of the lane spacing of its centre), or null
+    /// between lanes.
     std::optional<int> TargetLane() const;
     /// Where the match clock stands by the song as heard at this frame's start (its position less
     /// where it started, plus the audio delay), or null while the song does not play. Beside
@@ -141,6 +141,8 @@ public:
     /// Speed factor the notes of the chart being played fall with: the chart's, times the
     /// player's note speed (1 with no chart).
     float ChartSpeed() const;
+    /// Lanes in use (`lanes.count`), as the chart rules take it.
+    int LaneCount() const { return static_cast<int>(lanes.count); }
     /// The player's audio offset (seconds, notes later when positive) and note speed factor
     /// (1 = the chart's), read from the preferences when a play starts.
     double AudioOffset() const { return offsetSeconds; }

@@ -7,7 +7,7 @@
 #include "game/core/Context.h"
 #include "game/core/Yielders.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/ChartMath.h"
+#include "game/content/ChartMath.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/MatchHooks.h"
 #include "game/gameplay/TextTut.h"

@@ -85,10 +85,10 @@ void GameplayController::FollowInput(engine::Input& input) {
     }
     // A lane key puts the target on its lane at once; a held pointer takes it back on the next
     // frame it moves the target.
-    for (std::size_t lane = 0; lane < LaneKeys.size(); ++lane) {
+    for (std::size_t lane = 0; lane < LaneKeys.size() && lane < lanes.count; ++lane) {
         for (std::string_view key : LaneKeys[lane]) {
             if (input.GetKeyDown(key)) {
-                MoveTarget(posStart[lane].x);
+                MoveTarget(lanes.x[lane]);
             }
         }
     }
@@ -107,9 +107,9 @@ std::optional<int> GameplayController::TargetLane() const {
     if (!x) {
         return std::nullopt;
     }
-    const float spacing = posStart[1].x - posStart[0].x;
-    for (std::size_t lane = 0; lane < posStart.size(); ++lane) {
-        if (std::fabs(*x - posStart[lane].x) <= spacing / 4) {
+    const float spacing = lanes.Spacing();
+    for (std::size_t lane = 0; lane < lanes.count; ++lane) {
+        if (std::fabs(*x - lanes.x[lane]) <= spacing / 4) {
             return static_cast<int>(lane);
         }
     }

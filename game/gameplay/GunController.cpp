@@ -4,6 +4,7 @@
 #include "game/gameplay/PlayerRecord.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 
 namespace game {
 
@@ -46,9 +47,7 @@ void GunController::Fire() {
 }
 
 void GunController::OnCloned(const engine::CloneMap& map) {
-    anim = map.Remap(anim);
-    Crosshair = map.Remap(Crosshair);
-    muzzleFlash = map.Remap(muzzleFlash);
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

@@ -38,6 +38,13 @@ public:
     void PlaySound() {}
 
     /// Points the references at the clone's own parts.
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("anim", anim);
+        field("Crosshair", Crosshair);
+        field("muzzleFlash", muzzleFlash);
+        field("muzzleSparks", muzzleSparks);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "game/gameplay/HowToPlayTip.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/platform/Platform.h"
@@ -69,7 +70,7 @@ void HowToPlayTip::Hide() {
 }
 
 void HowToPlayTip::OnCloned(const engine::CloneMap& map) {
-    tip = map.Remap(tip);
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

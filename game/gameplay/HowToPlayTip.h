@@ -25,6 +25,8 @@ public:
     engine::Handle<engine::GameObject> tip;
 
     /// Points the references at the clone's own parts.
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) { field("tip", tip); }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "engine/object/CloneMap.h"
 #include "engine/object/GameObject.h"
 #include "game/gameplay/MatchSettings.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace game {
 
 void LanePalette::Awake() {
     parts.clear();
-    for (int lane = 0; lane < 4; ++lane) {
+    for (int lane = 0; lane < static_cast<int>(NoteGeometry::LaneCount); ++lane) {
         const std::string name = "Lane" + std::to_string(lane);
         for (const std::string& path : {name, name + "/Receptor", name + "/Receptor/Rim"}) {
             engine::Transform* t = GetTransform().Find(path);
@@ -38,7 +39,7 @@ void LanePalette::Apply(bool colourBlind) {
         if (!shape) {
             continue;
         }
-        const engine::Color tint = ObjectMove::ColourBlindColors[static_cast<std::size_t>(part.lane)];
+        const engine::Color tint = ObjectMove::ColourBlindColor(static_cast<std::size_t>(part.lane));
         shape->color = colourBlind ? tint.WithAlpha(part.color.a) : part.color;
         shape->gradient.to = colourBlind ? tint.WithAlpha(part.gradientTo.a) : part.gradientTo;
     }

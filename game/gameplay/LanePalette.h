@@ -9,7 +9,7 @@
 
 namespace game {
 
-/// Tints the four lanes of the stage (children "Lane0".."Lane3" with their "Receptor" and
+/// Tints the lanes of the stage (children "Lane0", "Lane1"... with their "Receptor" and
 /// "Receptor/Rim") in ObjectMove::ColourBlindColors while the colour-blind setting is on, and
 /// back in their own colours when it is off; each part keeps its own opacity.
 class LanePalette : public engine::Cloneable<LanePalette> {

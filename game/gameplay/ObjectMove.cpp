@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 
 namespace game {
 
@@ -30,11 +31,12 @@ void ObjectMove::OnEnable() {
 }
 
 NoteLook ObjectMove::LookOf(int lane) const {
-    const std::size_t i = static_cast<std::size_t>(std::abs(lane) % 4);
+    const std::size_t i = LaneSlot(lane);
     NoteLook look = spr[i];
     if (MatchSettings::Current().colourBlind) {
-        look.color = ColourBlindColors[i];
-        look.gradientTo = Lerp(ColourBlindColors[i], engine::Color::White(), 0.6f);
+        const engine::Color colour = ColourBlindColor(i);
+        look.color = colour;
+        look.gradientTo = Lerp(colour, engine::Color::White(), 0.6f);
     }
     return look;
 }
@@ -193,18 +195,14 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
         ShowImage(false);
         Context::IECallback(*this, 0.1f, [this] { Despawn(); });
     }
-    const std::size_t lane = static_cast<std::size_t>(std::abs(type) % 4);
-    if (engine::GameObject* effect = effectArrow[lane].Get()) {
+    if (engine::GameObject* effect = effectArrow[LaneSlot(type)].Get()) {
         SimplePool::Spawn(*effect, position, 0, true);
     }
 }
 
 void ObjectMove::OnCloned(const engine::CloneMap& map) {
-    img = map.Remap(img);
-    box = map.Remap(box);
-    transTrail = map.Remap(transTrail);
-    trailImg = map.Remap(trailImg);
-    trail = map.Remap(trail);
+    engine::RemapReferences(*this, map);
+    // Handed over by the stage, not set by the prefab.
     for (auto& effect : effectArrow) {
         effect = map.Remap(effect);
     }

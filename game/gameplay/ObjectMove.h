@@ -5,6 +5,7 @@
 #include "engine/object/Handle.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/content/NoteGeometry.h"
 
 #include <array>
 
@@ -42,14 +43,19 @@ public:
     /// Opacity of a hold trail's lane colour at the note (it fades to a third toward its end).
     static constexpr float TrailAlpha = 0.8f;
 
-    /// The note image per lane (index 0-3).
-    std::array<NoteLook, 4> spr;
+    /// The note image per lane (index: the lane).
+    std::array<NoteLook, LaneTable::Capacity> spr;
     /// Lane colours told apart without red and green (orange, sky blue, yellow, pink purple),
-    /// used instead of spr's colours when the colour-blind setting is on; spr's rotations stay.
+    /// used instead of spr's colours when the colour-blind setting is on, taken again from the
+    /// first past the fourth lane; spr's rotations stay.
     static constexpr std::array<engine::Color, 4> ColourBlindColors{
         engine::Color::Hex(0xe69f00), engine::Color::Hex(0x56b4e9), engine::Color::Hex(0xf0e442),
         engine::Color::Hex(0xcc79a7)};
-    /// The look a note of `lane` (0-3) is drawn with under the current settings.
+    /// The colour-blind colour of `lane` (0 and up).
+    static constexpr engine::Color ColourBlindColor(std::size_t lane) {
+        return ColourBlindColors[lane % ColourBlindColors.size()];
+    }
+    /// The look a note of `lane` (signed lane value) is drawn with under the current settings.
     NoteLook LookOf(int lane) const;
     /// Shows the note image.
     engine::Handle<engine::ShapeRenderer> img;
@@ -64,12 +70,13 @@ public:
     engine::Handle<engine::ShapeRenderer> trailImg;
     /// The motion streak behind a falling note; drawn for player notes only (optional).
     engine::Handle<engine::TrailRenderer> trail;
-    /// Hit effect template per lane (index 0-3), taken from the object pool on a hit.
-    std::array<engine::Handle<engine::GameObject>, 4> effectArrow;
+    /// Hit effect template per lane (index: the lane), taken from the object pool on a hit.
+    std::array<engine::Handle<engine::GameObject>, LaneTable::Capacity> effectArrow;
 
     float speedReal = 0;
     engine::Handle<engine::Transform> tf;
-    /// Lane value from the scheduler: 0-3, or -1..-3 for notes that move the player's character.
+    /// Lane value from the scheduler: the lane, or minus the lane for notes that move the player's
+    /// character.
     int type = 0;
     /// A player note.
     bool ishit = false;
@@ -93,6 +100,16 @@ public:
     void SetActive(int typ, float scale, float speed, bool isHit);
 
     /// Points the references at the clone's own parts.
+    /// The fields a prefab sets by name (besides the lane looks `spr<lane>Color`...); reading a
+    /// prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("img", img);
+        field("box", box);
+        field("transTrail", transTrail);
+        field("trailImg", trailImg);
+        field("trail", trail);
+        field("speedMoveDefault", speedMoveDefault);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -6,6 +6,7 @@
 #include "game/core/SimplePool.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ void ObjectPerfect::Setup(int state) {
 }
 
 void ObjectPerfect::OnCloned(const engine::CloneMap& map) {
-    image = map.Remap(image);
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

@@ -43,6 +43,8 @@ public:
     /// FadeSeconds after HoldSeconds, then back to the pool.
     void Setup(int state);
     /// Points the references at the clone's own parts.
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) { field("image", image); }
     void OnCloned(const engine::CloneMap& map) override;
 };
 

@@ -30,7 +30,7 @@ namespace {
 
 using engine::PrefabFields;
 
-// `<key>0` .. `<key>3`: one reference per lane.
+// `<key>0`, `<key>1`...: one reference per lane.
 template <class T, std::size_t N>
 void ReadLaneRefs(const PrefabFields& f, const std::string& key, std::array<engine::Handle<T>, N>& out) {
     for (std::size_t i = 0; i < N; ++i) {
@@ -82,12 +82,7 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
         }
     });
     r.Register<ObjectMove>("ObjectMove", [](ObjectMove& c, const PrefabFields& f) {
-        f.ReadRef("img", c.img);
-        f.ReadRef("box", c.box);
-        f.ReadRef("transTrail", c.transTrail);
-        f.ReadRef("trailImg", c.trailImg);
-        f.ReadRef("trail", c.trail);
-        f.Read("speedMoveDefault", c.speedMoveDefault);
+        engine::ReadPrefabFields(c, f);
         for (std::size_t i = 0; i < c.spr.size(); ++i) {
             const std::string lane = "spr" + std::to_string(i);
             f.Read(lane + "Color", c.spr[i].color);
@@ -97,32 +92,13 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
         }
     });
     r.Register<ObjectTarget>("ObjectTarget");
-    r.Register<ObjectPerfect>("ObjectPerfect",
-                              [](ObjectPerfect& c, const PrefabFields& f) { f.ReadRef("image", c.image); });
-    r.Register<GunController>("GunController", [](GunController& c, const PrefabFields& f) {
-        f.ReadRef("anim", c.anim);
-        f.ReadRef("Crosshair", c.Crosshair);
-        f.ReadRef("muzzleFlash", c.muzzleFlash);
-        f.Read("muzzleSparks", c.muzzleSparks);
-    });
-    r.Register<ComboCounter>("ComboCounter", [](ComboCounter& c, const PrefabFields& f) {
-        f.ReadRef("number", c.number);
-        f.ReadRef("caption", c.caption);
-    });
+    r.Register<ObjectPerfect>("ObjectPerfect", engine::ReadPrefabFields<ObjectPerfect>);
+    r.Register<GunController>("GunController", engine::ReadPrefabFields<GunController>);
+    r.Register<ComboCounter>("ComboCounter", engine::ReadPrefabFields<ComboCounter>);
     r.Register<LanePalette>("LanePalette");
-    r.Register<HowToPlayTip>("HowToPlayTip", [](HowToPlayTip& c, const PrefabFields& f) {
-        ReadObjectRef(f, "tip", c.tip);
-    });
-    r.Register<TextTut>("TextTut", [](TextTut& c, const PrefabFields& f) { f.ReadRef("txt", c.txt); });
-    r.Register<WorldLabel>("WorldLabel", [](WorldLabel& c, const PrefabFields& f) {
-        f.Read("text", c.text);
-        f.Read("height", c.height);
-        f.Read("color", c.color);
-        f.Read("outlineWidth", c.outlineWidth);
-        f.Read("outlineColor", c.outlineColor);
-        f.Read("sortingLayer", c.sortingLayer);
-        f.Read("sortingOrder", c.sortingOrder);
-    });
+    r.Register<HowToPlayTip>("HowToPlayTip", engine::ReadPrefabFields<HowToPlayTip>);
+    r.Register<TextTut>("TextTut", engine::ReadPrefabFields<TextTut>);
+    r.Register<WorldLabel>("WorldLabel", engine::ReadPrefabFields<WorldLabel>);
     r.Register<AudioAssistant>("AudioAssistant", [](AudioAssistant& c, const PrefabFields& f) {
         f.ReadAsset("menuMusic", c.menuMusicScore);
     });
@@ -142,8 +118,7 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
             }
         }
     });
-    r.Register<Character>("Character",
-                          [](Character& c, const PrefabFields& f) { f.ReadRef("skeleton", c.skeleton); });
+    r.Register<Character>("Character", engine::ReadPrefabFields<Character>);
     r.Register<AutoDestroy>("AutoDestroy", [](AutoDestroy& c, const PrefabFields& f) {
         f.Read("timeOut", c.timeOut);
         ReadEnum(f, "typeDestroy", c.typeDestroy);

@@ -3,6 +3,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void TextTut::SetActive(bool active) {
 }
 
 void TextTut::OnCloned(const engine::CloneMap& map) {
-    txt = map.Remap(txt);
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

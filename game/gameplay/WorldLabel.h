@@ -25,6 +25,17 @@ public:
     float outlineWidth = 0.05f;
     engine::Color outlineColor = engine::Color::Black();
 
+    /// The fields a prefab sets, by name.
+    template <class Field> void Fields(Field&& field) {
+        field("text", text);
+        field("height", height);
+        field("color", color);
+        field("outlineWidth", outlineWidth);
+        field("outlineColor", outlineColor);
+        field("sortingLayer", sortingLayer);
+        field("sortingOrder", sortingOrder);
+    }
+
     engine::Color GetColor() const { return color; }
     void SetColor(engine::Color value) { color = value; }
 

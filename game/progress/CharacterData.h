@@ -17,6 +17,13 @@ struct CharacterData {
     /// True when both outfits are unlocked (both progresses at 5 or more).
     bool IsFullyUnlocked() const { return Progress1 >= ProgressToUnlock && Progress2 >= ProgressToUnlock; }
 
+    /// The members as the save document names them, in its order (see GameData::SaveMembers).
+    template <class Visit, class... Records> static void SaveMembers(Visit&& visit, Records&... r) {
+        visit("Progress1", r.Progress1...);
+        visit("Progress2", r.Progress2...);
+        visit("CurrentSelect", r.CurrentSelect...);
+    }
+
     bool operator==(const CharacterData&) const = default;
 };
 

@@ -12,8 +12,8 @@
 namespace game {
 
 /// Everything the game remembers about the player. Fields are stored in the save document under
-/// their own names, in this order. Per-song lists have one entry per song of the catalogue; entry
-/// i belongs to the song whose identifier is i.
+/// their own names, in this order (SaveMembers). Per-song lists have one entry per song of the catalogue;
+/// entry i belongs to the song whose identifier is i.
 struct GameData {
     /// The player's gold (default 0).
     int Gold = 0;
@@ -102,6 +102,57 @@ struct GameData {
     const QuestData* GetQuestData(Vexa_DailyQuest id) const;
     /// Rewarded offers completed toward `id`, 0 without an entry.
     int GetGunAdsWatched(Vexa_Gun id) const;
+
+    /// The save document's members, in document order: calls `visit(name, record.member...)` for
+    /// each, with that member of every record given (the writer passes the record and a fresh one,
+    /// whose value stands in for one that cannot be written). Reading and writing both walk this
+    /// list, so a member is added to the document here and only here.
+    template <class Visit, class... Records> static void SaveMembers(Visit&& visit, Records&... r) {
+        visit("Gold", r.Gold...);
+        visit("ListUnlockSong", r.ListUnlockSong...);
+        visit("ListScoreStoryEasy", r.ListScoreStoryEasy...);
+        visit("ListScoreStoryNormal", r.ListScoreStoryNormal...);
+        visit("ListScoreStoryHard", r.ListScoreStoryHard...);
+        visit("ListScoreFreeEasy", r.ListScoreFreeEasy...);
+        visit("ListScoreFreeNormal", r.ListScoreFreeNormal...);
+        visit("ListScoreFreeHard", r.ListScoreFreeHard...);
+        visit("EndlessScore", r.EndlessScore...);
+        visit("ListPerfectStoryEasy", r.ListPerfectStoryEasy...);
+        visit("ListPerfectStoryNormal", r.ListPerfectStoryNormal...);
+        visit("ListPerfectStoryHard", r.ListPerfectStoryHard...);
+        visit("ListPerfectFreeEasy", r.ListPerfectFreeEasy...);
+        visit("ListPerfectFreeNormal", r.ListPerfectFreeNormal...);
+        visit("ListPerfectFreeHard", r.ListPerfectFreeHard...);
+        visit("TimeLuckyWheel", r.TimeLuckyWheel...);
+        visit("CurrentGun", r.CurrentGun...);
+        visit("UnlockedGuns", r.UnlockedGuns...);
+        visit("GunAds", r.GunAds...);
+        visit("CurrentBF", r.CurrentBF...);
+        visit("CurrentGF", r.CurrentGF...);
+        visit("UnlockedSkins", r.UnlockedSkins...);
+        visit("LifeCount", r.LifeCount...);
+        visit("DailyRewardCount", r.DailyRewardCount...);
+        visit("TimeClaimDailyReward", r.TimeClaimDailyReward...);
+        visit("Music", r.Music...);
+        visit("Sound", r.Sound...);
+        visit("Haptic", r.Haptic...);
+        visit("ShowGun", r.ShowGun...);
+        visit("PlayCount", r.PlayCount...);
+        visit("IsShowRate", r.IsShowRate...);
+        visit("RequestedPN", r.RequestedPN...);
+        visit("EnablePN", r.EnablePN...);
+        visit("AndroidPNIndexes", r.AndroidPNIndexes...);
+        visit("ImpressionInter", r.ImpressionInter...);
+        visit("ImpressionReward", r.ImpressionReward...);
+        visit("ImpressionBanner", r.ImpressionBanner...);
+        visit("TrackedLevelEngagePassed", r.TrackedLevelEngagePassed...);
+        visit("TrackedImpdauInter", r.TrackedImpdauInter...);
+        visit("TrackedImpdauReward", r.TrackedImpdauReward...);
+        visit("TrackedImpdauBanner", r.TrackedImpdauBanner...);
+        visit("QuestDatas", r.QuestDatas...);
+        visit("CharDatas", r.CharDatas...);
+        visit("LastDayLogin", r.LastDayLogin...);
+    }
 
     bool operator==(const GameData&) const = default;
 };

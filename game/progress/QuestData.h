@@ -26,6 +26,13 @@ struct QuestData {
     /// Sort key for the quest list: CLAIMED -1; DONE Progress / Require + 1; DOING Progress / Require.
     float GetPercentComplete() const;
 
+    /// The members as the save document names them, in its order (see GameData::SaveMembers).
+    template <class Visit, class... Records> static void SaveMembers(Visit&& visit, Records&... r) {
+        visit("ID", r.ID...);
+        visit("Progress", r.Progress...);
+        visit("Status", r.Status...);
+    }
+
     bool operator==(const QuestData&) const = default;
 };
 

@@ -66,8 +66,11 @@ void Read(const Json& value, const std::string& path, int& out);
 void Read(const Json& value, const std::string& path, bool& out);
 void Read(const Json& value, const std::string& path, float& out);
 void Read(const Json& value, const std::string& path, DateTime& out);
-void Read(const Json& value, const std::string& path, CharacterData& out);
-void Read(const Json& value, const std::string& path, QuestData& out);
+template <class T>
+concept SaveRecord = requires(T& r) {
+    T::SaveMembers([](const char*, auto&) {}, r);
+};
+template <SaveRecord R> void Read(const Json& value, const std::string& path, R& out);
 template <NamedEnum E> void Read(const Json& value, const std::string& path, E& out);
 template <class T> void Read(const Json& value, const std::string& path, std::vector<T>& out);
 template <NamedEnum K, class V> void Read(const Json& value, const std::string& path, EnumMap<K, V>& out);
@@ -135,22 +138,12 @@ template <class T> void Member(const Json& object, const std::string& prefix, co
     }
 }
 
-void Read(const Json& value, const std::string& path, CharacterData& out) {
+// A record nested in the document (a quest, a character's progress): an object of its members.
+template <SaveRecord R> void Read(const Json& value, const std::string& path, R& out) {
     if (!value.is_object()) {
         WrongType(path, "an object", value);
     }
-    Member(value, path + ".", "Progress1", out.Progress1);
-    Member(value, path + ".", "Progress2", out.Progress2);
-    Member(value, path + ".", "CurrentSelect", out.CurrentSelect);
-}
-
-void Read(const Json& value, const std::string& path, QuestData& out) {
-    if (!value.is_object()) {
-        WrongType(path, "an object", value);
-    }
-    Member(value, path + ".", "ID", out.ID);
-    Member(value, path + ".", "Progress", out.Progress);
-    Member(value, path + ".", "Status", out.Status);
+    R::SaveMembers([&](const char* name, auto& member) { Member(value, path + ".", name, member); }, out);
 }
 
 template <class T> void Read(const Json& value, const std::string& path, std::vector<T>& out) {
@@ -187,50 +180,7 @@ template <NamedEnum K, class V> void Read(const Json& value, const std::string& 
 GameData ReadRecord(const Json& doc) {
     GameData d;
     const std::string top;
-    Member(doc, top, "Gold", d.Gold);
-    Member(doc, top, "ListUnlockSong", d.ListUnlockSong);
-    Member(doc, top, "ListScoreStoryEasy", d.ListScoreStoryEasy);
-    Member(doc, top, "ListScoreStoryNormal", d.ListScoreStoryNormal);
-    Member(doc, top, "ListScoreStoryHard", d.ListScoreStoryHard);
-    Member(doc, top, "ListScoreFreeEasy", d.ListScoreFreeEasy);
-    Member(doc, top, "ListScoreFreeNormal", d.ListScoreFreeNormal);
-    Member(doc, top, "ListScoreFreeHard", d.ListScoreFreeHard);
-    Member(doc, top, "EndlessScore", d.EndlessScore);
-    Member(doc, top, "ListPerfectStoryEasy", d.ListPerfectStoryEasy);
-    Member(doc, top, "ListPerfectStoryNormal", d.ListPerfectStoryNormal);
-    Member(doc, top, "ListPerfectStoryHard", d.ListPerfectStoryHard);
-    Member(doc, top, "ListPerfectFreeEasy", d.ListPerfectFreeEasy);
-    Member(doc, top, "ListPerfectFreeNormal", d.ListPerfectFreeNormal);
-    Member(doc, top, "ListPerfectFreeHard", d.ListPerfectFreeHard);
-    Member(doc, top, "TimeLuckyWheel", d.TimeLuckyWheel);
-    Member(doc, top, "CurrentGun", d.CurrentGun);
-    Member(doc, top, "UnlockedGuns", d.UnlockedGuns);
-    Member(doc, top, "GunAds", d.GunAds);
-    Member(doc, top, "CurrentBF", d.CurrentBF);
-    Member(doc, top, "CurrentGF", d.CurrentGF);
-    Member(doc, top, "UnlockedSkins", d.UnlockedSkins);
-    Member(doc, top, "LifeCount", d.LifeCount);
-    Member(doc, top, "DailyRewardCount", d.DailyRewardCount);
-    Member(doc, top, "TimeClaimDailyReward", d.TimeClaimDailyReward);
-    Member(doc, top, "Music", d.Music);
-    Member(doc, top, "Sound", d.Sound);
-    Member(doc, top, "Haptic", d.Haptic);
-    Member(doc, top, "ShowGun", d.ShowGun);
-    Member(doc, top, "PlayCount", d.PlayCount);
-    Member(doc, top, "IsShowRate", d.IsShowRate);
-    Member(doc, top, "RequestedPN", d.RequestedPN);
-    Member(doc, top, "EnablePN", d.EnablePN);
-    Member(doc, top, "AndroidPNIndexes", d.AndroidPNIndexes);
-    Member(doc, top, "ImpressionInter", d.ImpressionInter);
-    Member(doc, top, "ImpressionReward", d.ImpressionReward);
-    Member(doc, top, "ImpressionBanner", d.ImpressionBanner);
-    Member(doc, top, "TrackedLevelEngagePassed", d.TrackedLevelEngagePassed);
-    Member(doc, top, "TrackedImpdauInter", d.TrackedImpdauInter);
-    Member(doc, top, "TrackedImpdauReward", d.TrackedImpdauReward);
-    Member(doc, top, "TrackedImpdauBanner", d.TrackedImpdauBanner);
-    Member(doc, top, "QuestDatas", d.QuestDatas);
-    Member(doc, top, "CharDatas", d.CharDatas);
-    Member(doc, top, "LastDayLogin", d.LastDayLogin);
+    GameData::SaveMembers([&](const char* name, auto& member) { Member(doc, top, name, member); }, d);
     return d;
 }
 

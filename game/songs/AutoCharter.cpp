@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioFileDecoder.h"
 #include "engine/audio/AudioFormat.h"
+#include "game/content/NoteGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,8 @@ RawChart Chart(const std::vector<double>& times, const Analysis& a, double speed
         }
         chart.notes.push_back(std::move(note));
         // Walk one lane at a time, turning at the edges (and now and then in between).
-        if (lane + direction < 0 || lane + direction > 3 || (i % 7) == 6) {
+        if (lane + direction < 0 || lane + direction >= static_cast<int>(NoteGeometry::LaneCount) ||
+            (i % 7) == 6) {
             direction = -direction;
         }
         lane += direction;

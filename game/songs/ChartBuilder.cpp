@@ -1,8 +1,8 @@
 #include "game/songs/ChartBuilder.h"
 
-#include "game/gameplay/ChartLoader.h"
-#include "game/gameplay/ChartMath.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/ChartLoader.h"
+#include "game/content/ChartMath.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/core/EnumText.h"
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 #include "game/songs/SongStore.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "game/songs/SectionChartReader.h"
 
-#include "game/gameplay/ContentJson.h"
+#include "game/content/ContentJson.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "game/songs/SongImporter.h"
 
 #include "engine/audio/AudioFileDecoder.h"
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 #include "game/songs/AutoCharter.h"
 #include "game/songs/ChartBuilder.h"
 #include "game/songs/OsuManiaReader.h"

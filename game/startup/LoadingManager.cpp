@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/object/SceneManager.h"
 
 #include <memory>
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
 
@@ -20,7 +21,7 @@ void PopupWarning::Awake() {
 
 void PopupWarning::OnCloned(const engine::CloneMap& map) {
     UIPanel::OnCloned(map);
-    MessageText = map.Remap(MessageText);
+    engine::RemapReferences(*this, map);
 }
 
 void PopupWarning::Show(std::string message, float duration) {

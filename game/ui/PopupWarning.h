@@ -24,6 +24,8 @@ public:
     /// The base appearance with a timed close after `duration` s, then the message.
     void OnAppear(std::string message, float duration);
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) { field("MessageText", MessageText); }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -27,22 +27,11 @@ void RegisterUiComponents() {
 void RegisterUiComponents(engine::PrefabRegistry& r) {
     r.Register<PopupWarning>("PopupWarning", [](PopupWarning& c, const engine::PrefabFields& f) {
         ReadPanelFields(c, f);
-        f.ReadRef("MessageText", c.MessageText);
+        engine::ReadPrefabFields(c, f);
     });
-    r.Register<UIProgressBar>("UIProgressBar", [](UIProgressBar& c, const engine::PrefabFields& f) {
-        f.ReadRef("ProgressLb", c.ProgressLb);
-        f.ReadRef("FG", c.FG);
-        f.ReadRef("BG", c.BG);
-        f.ReadRef("Thumb", c.Thumb);
-        f.Read("value", c.value);
-        f.Read("Sliced", c.Sliced);
-    });
-    r.Register<UILabel>("UILabel", [](UILabel& c, const engine::PrefabFields& f) {
-        f.ReadRef("plainText", c.plainText);
-        f.ReadRef("meshText", c.meshText);
-    });
-    r.Register<UISprite>("UISprite",
-                         [](UISprite& c, const engine::PrefabFields& f) { f.ReadRef("image", c.image); });
+    r.Register<UIProgressBar>("UIProgressBar", engine::ReadPrefabFields<UIProgressBar>);
+    r.Register<UILabel>("UILabel", engine::ReadPrefabFields<UILabel>);
+    r.Register<UISprite>("UISprite", engine::ReadPrefabFields<UISprite>);
     r.Register<UIToggle>("UIToggle", [](UIToggle& c, const engine::PrefabFields& f) {
         if (const nlohmann::json* list = f.Raw("toggleObj")) {
             c.toggleObjPaths.clear();
@@ -59,30 +48,10 @@ void RegisterUiComponents(engine::PrefabRegistry& r) {
         }
     });
     r.Register<UIToggleGroup>("UIToggleGroup");
-    r.Register<UITypeWriter>("UITypeWriter", [](UITypeWriter& c, const engine::PrefabFields& f) {
-        f.Read("AutoStart", c.AutoStart);
-        f.Read("Content", c.Content);
-        f.Read("Duration", c.Duration);
-        f.ReadRef("Label", c.Label);
-    });
-    r.Register<UILoading>("UILoading", [](UILoading& c, const engine::PrefabFields& f) {
-        f.ReadRef("Root", c.Root);
-        f.ReadRef("LoadingBG", c.LoadingBG);
-        f.ReadRef("txt", c.txt);
-        f.ReadRef("img", c.img);
-    });
-    r.Register<UIItem>("UIItem", [](UIItem& c, const engine::PrefabFields& f) {
-        f.ReadRef("ItemIcon", c.ItemIcon);
-        f.ReadRef("QuantityLb", c.QuantityLb);
-        f.ReadRef("Interaction", c.Interaction);
-        f.Read("CodeName", c.CodeName);
-        f.Read("ItemIndex", c.ItemIndex);
-        f.Read("PixelPerfect", c.PixelPerfect);
-    });
-    r.Register<UIFollowWorld>("UIFollowWorld", [](UIFollowWorld& c, const engine::PrefabFields& f) {
-        f.ReadRef("target", c.target);
-        f.ReadRef("nameLb", c.nameLb);
-    });
+    r.Register<UITypeWriter>("UITypeWriter", engine::ReadPrefabFields<UITypeWriter>);
+    r.Register<UILoading>("UILoading", engine::ReadPrefabFields<UILoading>);
+    r.Register<UIItem>("UIItem", engine::ReadPrefabFields<UIItem>);
+    r.Register<UIFollowWorld>("UIFollowWorld", engine::ReadPrefabFields<UIFollowWorld>);
 }
 
 } // namespace game

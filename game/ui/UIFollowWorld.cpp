@@ -1,6 +1,7 @@
 #include "game/ui/UIFollowWorld.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
 #include "engine/render/Camera2D.h"
@@ -17,8 +18,7 @@ void UIFollowWorld::RegisterTarget() {
 }
 
 void UIFollowWorld::OnCloned(const engine::CloneMap& map) {
-    target = map.Remap(target);
-    nameLb = map.Remap(nameLb);
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

@@ -22,6 +22,11 @@ public:
 
     void RegisterTarget();
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("target", target);
+        field("nameLb", nameLb);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -5,6 +5,7 @@
 #include "game/ui/Utils.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -24,9 +25,7 @@ void UIItem::Init(std::string codeName, long quantity) {
 }
 
 void UIItem::OnCloned(const engine::CloneMap& map) {
-    ItemIcon = map.Remap(ItemIcon);
-    QuantityLb = map.Remap(QuantityLb);
-    Interaction = map.Remap(Interaction);
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

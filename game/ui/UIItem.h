@@ -28,6 +28,15 @@ public:
     /// Shows `quantity` (with group separators) and the icon named `codeName`.
     void Init(std::string codeName, long quantity);
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("ItemIcon", ItemIcon);
+        field("QuantityLb", QuantityLb);
+        field("Interaction", Interaction);
+        field("CodeName", CodeName);
+        field("ItemIndex", ItemIndex);
+        field("PixelPerfect", PixelPerfect);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 };
 

@@ -1,6 +1,7 @@
 #include "game/ui/UILabel.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
 
@@ -23,8 +24,7 @@ void UILabel::Start() {
 }
 
 void UILabel::OnCloned(const engine::CloneMap& map) {
-    plainText = map.Remap(plainText);
-    meshText = map.Remap(meshText);
+    engine::RemapReferences(*this, map);
 }
 
 void UILabel::SetText(std::string value) {

@@ -28,6 +28,11 @@ public:
     void Show();
     void Hide();
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("plainText", plainText);
+        field("meshText", meshText);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -4,6 +4,7 @@
 #include "game/ui/Utils.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,10 +12,7 @@
 namespace game {
 
 void UILoading::OnCloned(const engine::CloneMap& map) {
-    Root = map.Remap(Root);
-    LoadingBG = map.Remap(LoadingBG);
-    txt = map.Remap(txt);
-    img = map.Remap(img);
+    engine::RemapReferences(*this, map);
 }
 
 void UILoading::OnEnable() {

@@ -22,6 +22,13 @@ public:
     engine::Handle<engine::Text> txt;
     engine::Handle<engine::Image> img;
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("Root", Root);
+        field("LoadingBG", LoadingBG);
+        field("txt", txt);
+        field("img", img);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -4,6 +4,7 @@
 #include "game/ui/Utils.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,10 +29,7 @@ void SetWidth(engine::Image& image, float width) {
 } // namespace
 
 void UIProgressBar::OnCloned(const engine::CloneMap& map) {
-    ProgressLb = map.Remap(ProgressLb);
-    FG = map.Remap(FG);
-    BG = map.Remap(BG);
-    Thumb = map.Remap(Thumb);
+    engine::RemapReferences(*this, map);
 }
 
 void UIProgressBar::SetValue(float newValue, bool reverse) {

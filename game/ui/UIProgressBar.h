@@ -25,6 +25,15 @@ public:
 
     void SetValue(float newValue, bool reverse);
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("ProgressLb", ProgressLb);
+        field("FG", FG);
+        field("BG", BG);
+        field("Thumb", Thumb);
+        field("value", value);
+        field("Sliced", Sliced);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "game/ui/UISprite.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,7 +15,7 @@ void UISprite::Start() {
 }
 
 void UISprite::OnCloned(const engine::CloneMap& map) {
-    image = map.Remap(image);
+    engine::RemapReferences(*this, map);
 }
 
 void UISprite::SetSprite(const std::string& spriteName) {

@@ -36,6 +36,8 @@ public:
     void Hide();
     void Show();
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) { field("image", image); }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

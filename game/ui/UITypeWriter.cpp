@@ -3,6 +3,7 @@
 #include "game/ui/UILabel.h"
 
 #include "engine/object/CloneMap.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 
 namespace game {
@@ -20,7 +21,7 @@ void UITypeWriter::Start() {
 }
 
 void UITypeWriter::OnCloned(const engine::CloneMap& map) {
-    Label = map.Remap(Label);
+    engine::RemapReferences(*this, map);
 }
 
 void UITypeWriter::Init(std::string content, float duration) {

@@ -28,6 +28,13 @@ public:
     /// Shows the whole content and stops.
     void FinishEffect();
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("AutoStart", AutoStart);
+        field("Content", Content);
+        field("Duration", Duration);
+        field("Label", Label);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
 protected:

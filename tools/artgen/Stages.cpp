@@ -1,5 +1,6 @@
 #include "tools/artgen/Backdrops.h"
 
+#include "game/content/NoteGeometry.h"
 #include "tools/artgen/SkeletonDoc.h"
 
 #include <cmath>
@@ -223,16 +224,21 @@ Json BuildStage(int index, Rng rng) {
             put("root", Shape::Circle(side * 3.5, 6.2, 0.2).Fill(accent).Outline(ink, ow));
         }
     }
-    // The ground the characters stand on, then a dark, calm band behind the four lanes.
+    // The ground the characters stand on, then a dark, calm band behind the lanes, a little wider
+    // than they are, with a faint line at every lane edge.
     put("root", Shape::Rect(0, 3.9, Right - Left, 0.9).Gradient(nearC.Shade(0.15), nearC));
     put("root", Shape::Rect(0, 4.35, Right - Left, 0.06).Fill(accent.Alpha(0.6)));
     put("root", Shape::Rect(0, (Bottom + 3.45) / 2, Right - Left, 3.45 - Bottom)
                     .Gradient(nearC.Alpha(0.55), Hex(0x07050f, 0.9)));
-    put("root", Shape::Rect(0, (Bottom + 4.5) / 2, 3.3, 4.5 - Bottom, 0.2)
-                    .Gradient(Hex(0x07050f, 0.55), Hex(0x07050f, 0.7)));
-    for (int i = 0; i < 5; ++i) {
-        const double x = -1.5 + 0.75 * i;
-        put("root", Shape::Line({x, Bottom, x, 4.5}, 0.02, accent.Alpha(0.25), false));
+    const game::LaneTable& lanes = game::NoteGeometry::Lanes;
+    const double laneLeft = lanes.LeftEdge(), laneWidth = lanes.Width(), spacing = lanes.Spacing();
+    const double release = game::NoteGeometry::ReleaseY;
+    put("root",
+        Shape::Rect(laneLeft + laneWidth / 2, (Bottom + release) / 2, laneWidth + 0.3, release - Bottom, 0.2)
+            .Gradient(Hex(0x07050f, 0.55), Hex(0x07050f, 0.7)));
+    for (std::size_t i = 0; i <= lanes.count; ++i) {
+        const double x = laneLeft + spacing * static_cast<double>(i);
+        put("root", Shape::Line({x, Bottom, x, release}, 0.02, accent.Alpha(0.25), false));
     }
     AnimationDoc& idle = doc.Animation("idle", 4);
     idle.Translate("drift", {{0, 0, 0}, {2, 0.08, 0.1}, {4, 0, 0}});

@@ -1,6 +1,6 @@
 #include "tools/chartimport/ChartImporter.h"
 
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 
 #include <charconv>
 #include <cmath>

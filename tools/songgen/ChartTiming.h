@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 
 namespace songgen {
 

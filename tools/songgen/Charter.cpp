@@ -10,6 +10,10 @@
 namespace songgen {
 namespace {
 
+// The lanes a chart spreads its notes over, and the last of them.
+constexpr int LaneCount = static_cast<int>(game::NoteGeometry::LaneCount);
+constexpr int LastLane = LaneCount - 1;
+
 // What a difficulty takes from a sung line.
 struct Rule {
     int grid = 1;       ///< onsets must sit on multiples of this many sixteenths
@@ -119,10 +123,10 @@ std::vector<Taken> Lanes(const std::vector<LineNote>& line, const std::vector<in
             const int move = std::min(size == 0 ? 0 : size == 1 ? 1 : size <= 3 ? 2 : 3, maxJump);
             const int dir = delta > 0 ? 1 : -1;
             int next = lane + dir * move;
-            if (next < 0 || next > 3) {
+            if (next < 0 || next > LastLane) {
                 next = lane - dir * move;
             }
-            lane = std::clamp(next, 0, 3);
+            lane = std::clamp(next, 0, LastLane);
         }
         out.push_back({&n, lane});
         lastDegree = n.degree;
@@ -314,11 +318,11 @@ std::vector<int> FullLanes(const std::vector<PlayerPick>& picks, const FullRule&
             const int reach = static_cast<int>(std::floor((clip - prevEnd) / 0.05 + 1e-9));
             move = std::min({move, rule.maxJump, std::max(1, reach)});
             int next = lane + dir * move;
-            if (next < 0 || next > 3) {
+            if (next < 0 || next > LastLane) {
                 dir = -dir;
                 next = lane + dir * move;
             }
-            next = std::clamp(next, 0, 3);
+            next = std::clamp(next, 0, LastLane);
             same = next == lane ? same : 0;
             lane = next;
         }
@@ -380,9 +384,9 @@ std::array<Chart, 3> MakeCharts(const Composition& song, double heat, bool gentl
             c.clipSeconds = n.step * sps;
             c.holdMs = n.len >= rule.holdMin ? static_cast<int>(std::lround((n.len - 2) * sps * 1000)) : 0;
             if (player) {
-                c.pos = n.autoSing ? -std::max(1, t.lane) : mh ? t.lane : t.lane + 4;
+                c.pos = n.autoSing ? -std::max(1, t.lane) : mh ? t.lane : t.lane + LaneCount;
             } else {
-                c.pos = mh ? t.lane + 4 : t.lane;
+                c.pos = mh ? t.lane + LaneCount : t.lane;
             }
             chart.sections[bar].push_back(c);
         };
@@ -400,7 +404,9 @@ std::array<Chart, 3> MakeCharts(const Composition& song, double heat, bool gentl
                 c.step = o.step;
                 c.clipSeconds = o.step * sps;
                 c.holdMs = picks[k].holdMs;
-                c.pos = o.autoSing ? -std::max(1, lanes[k]) : song.mustHit[bar] ? lanes[k] : lanes[k] + 4;
+                c.pos = o.autoSing          ? -std::max(1, lanes[k])
+                        : song.mustHit[bar] ? lanes[k]
+                                            : lanes[k] + LaneCount;
                 chart.sections[bar].push_back(c);
             }
         }

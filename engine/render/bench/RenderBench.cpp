@@ -7,7 +7,7 @@
 #include "engine/backend/sdl/video/SdlVideo.h"
 #include "engine/object/World.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/adapters/ModuleDrawing.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 #include "engine/ui/gallery/Gallery.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +15,10 @@
 #include <string>
 
 namespace {
+
+// The engine knows no game, so its notes fall in columns of its own across the middle of the
+// view; `lanefire --bench` draws the same frame over the game's lanes.
+constexpr float NoteColumns[] = {-1.5f, -0.5f, 0.5f, 1.5f};
 
 // state.range(0): 1 draws skeletons from attachment sprites (the default), 0 as triangles.
 void BM_SoftwareFullFrame(benchmark::State& state) {
@@ -31,7 +35,7 @@ void BM_SoftwareFullFrame(benchmark::State& state) {
     engine::World world;
     auto& renderer = world.Service<engine::SceneRenderer>();
     renderer.Attach(&video->Device(), &video->Fonts());
-    engine::BuildBusyFrame(world);
+    engine::BuildBusyFrame(world, NoteColumns);
     for (auto _ : state) {
         renderer.Render();
         video->Present(); // the software renderer draws the queued commands here

@@ -5,15 +5,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/gallery/GalleryParts.h"
 
-#if LANEFIRE_HAVE_SKELETON
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonGraphic.h"
-#endif
 
 namespace engine::gallery {
 namespace {
 
-#if LANEFIRE_HAVE_SKELETON
 // A small round singer in design pixels (y up, feet at 0): body, head, eyes and a mouth, with a
 // bobbing idle. Skin "outfit1" swaps the body colour and puts on a cap.
 const char* SingerJson = R"({
@@ -66,7 +63,6 @@ void AddSinger(World& world, Transform* parent, std::shared_ptr<const SkeletonDa
     s.Initialize(true);
     s.RefreshMesh();
 }
-#endif
 
 } // namespace
 
@@ -76,7 +72,6 @@ void BuildCharacters(World& world, Transform* canvas) {
     floor.gradient.direction = Gradient::Direction::Vertical;
     floor.gradient.to = Color::Hex(0x3b3470).WithAlpha(0.85f);
     floor.raycastTarget = false;
-#if LANEFIRE_HAVE_SKELETON
     SkeletonLoadResult loaded = LoadSkeletonData(SingerJson, "gallery-singer.json");
     if (!loaded) {
         Log::Error(loaded.error);
@@ -84,9 +79,6 @@ void BuildCharacters(World& world, Transform* canvas) {
     }
     AddSinger(world, &stage.GetTransform(), loaded.data, "default", 50);
     AddSinger(world, &stage.GetTransform(), loaded.data, "outfit1", 130);
-#else
-    AddLabel(world, &stage.GetTransform(), "(no skeleton module)", 14);
-#endif
 }
 
 } // namespace engine::gallery

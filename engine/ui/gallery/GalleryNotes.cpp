@@ -1,3 +1,4 @@
+#include "engine/base/Assert.h"
 #include "engine/object/World.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -8,11 +9,12 @@
 
 namespace engine {
 
-void BuildNoteField(World& world, int count) {
-    const float lanes[4] = {-1.125f, -0.375f, 0.375f, 1.125f};
+void BuildNoteField(World& world, std::span<const float> laneX, int count) {
+    ENGINE_ASSERT(!laneX.empty(), "BuildNoteField needs at least one lane to drop notes in");
     for (int i = 0; i < count; ++i) {
         GameObject& note = world.CreateObject("Note" + std::to_string(i));
-        note.GetTransform().SetPosition({lanes[i % 4], 4.5f - 0.125f * static_cast<float>(i), 0});
+        const float x = laneX[static_cast<std::size_t>(i) % laneX.size()];
+        note.GetTransform().SetPosition({x, 4.5f - 0.125f * static_cast<float>(i), 0});
         auto& shape = note.AddComponent<ShapeRenderer>();
         shape.kind = i % 3 ? ShapeRenderer::Kind::RoundedRectangle : ShapeRenderer::Kind::Circle;
         shape.size = {0.6f, 0.3f};
@@ -31,9 +33,9 @@ void StepNoteField(World& world) {
     }
 }
 
-void BuildBusyFrame(World& world) {
+void BuildBusyFrame(World& world, std::span<const float> laneX) {
     BuildGallery(world);
-    BuildNoteField(world);
+    BuildNoteField(world, laneX);
     for (auto* list : world.FindObjectsOfType<ScrollList>()) {
         list->SetScrollOffset(12345);
     }

@@ -6,9 +6,7 @@
 
 #include <cmath>
 
-#if LANEFIRE_HAVE_PARTICLES
 #include "engine/particles/ParticleSystem.h"
-#endif
 
 namespace engine::gallery {
 namespace {
@@ -62,7 +60,6 @@ void BuildWorldShapes(World& world) {
     wave.lineWidth = 0.06f;
     wave.gradient = {Gradient::Direction::Horizontal, Coral};
 
-#if LANEFIRE_HAVE_PARTICLES
     GameObject& sparks = world.CreateObject("Sparks");
     sparks.GetTransform().SetPosition({3.1f, 8.9f, 0});
     ParticleSystem& ps = sparks.AddComponent<ParticleSystem>();
@@ -76,7 +73,6 @@ void BuildWorldShapes(World& world) {
     ps.endColor = Coral.WithAlpha(0);
     ps.gravity = {0, -0.6f};
     ps.Simulate(1.5f); // already sparkling on the first frame
-#endif
 }
 
 } // namespace engine::gallery

@@ -75,14 +75,11 @@ void ReadGraphic(Graphic& c, const PrefabFields& f) {
     f.Read("raycastTarget", c.raycastTarget);
 }
 
-void ReadSelectable(Selectable& c, const PrefabFields& f) {
+// A control's fields (its own and the base's, by its Fields list), and the base's transition.
+template <class C> void ReadSelectable(C& c, const PrefabFields& f) {
     using T = Selectable::Transition;
-    f.Read("interactable", c.interactable);
     f.ReadEnum("transition", c.transition, {{"none", T::None}, {"tint", T::Tint}, {"scale", T::Scale}});
-    f.ReadRef("targetGraphic", c.targetGraphic);
-    f.Read("pressedColor", c.pressedColor);
-    f.Read("disabledColor", c.disabledColor);
-    f.Read("pressedScale", c.pressedScale);
+    ReadPrefabFields(c, f);
 }
 
 void ReadRenderer(Renderer2D& c, const PrefabFields& f) {
@@ -207,8 +204,6 @@ void RegisterUi(PrefabRegistry& r) {
         if (f.Read("value", value)) {
             c.SetValueWithoutNotify(value);
         }
-        f.ReadRef("fillRect", c.fillRect);
-        f.ReadRef("handleRect", c.handleRect);
     });
     r.Register<Toggle>("Toggle", [](Toggle& c, const PrefabFields& f) {
         ReadSelectable(c, f);
@@ -216,7 +211,6 @@ void RegisterUi(PrefabRegistry& r) {
         if (f.Read("isOn", on)) {
             c.SetIsOnWithoutNotify(on);
         }
-        f.ReadRef("checkmark", c.checkmark);
     });
     r.Register<ScrollList>("ScrollList", [](ScrollList& c, const PrefabFields& f) {
         using A = ScrollList::Axis;

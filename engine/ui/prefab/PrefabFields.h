@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"
 
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -98,6 +100,30 @@ public:
         }
         return owner == nullptr; // validating: the path exists in the description
     }
+    /// One field of a component's field list (engine/object/FieldList.h), by its type: a Handle to
+    /// a GameObject by the path of the object, another Handle by ReadRef, a std::array as `key0`,
+    /// `key1`..., anything else by Read.
+    template <class T> bool ReadField(std::string_view key, T& out) const {
+        if constexpr (std::is_same_v<T, Handle<GameObject>>) {
+            Handle<Transform> transform;
+            if (ReadRef(key, transform) && transform) {
+                out = &transform->GetGameObject();
+                return true;
+            }
+            return false;
+        } else if constexpr (IsHandle<T>) {
+            return ReadRef(key, out);
+        } else if constexpr (requires { std::tuple_size<T>::value; }) {
+            bool any = false;
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                any = ReadField(std::string(key) + std::to_string(i), out[i]) || any;
+            }
+            return any;
+        } else {
+            return Read(key, out);
+        }
+    }
+
     /// A file path relative to the assets folder; it must stay inside it and exist. `out` is
     /// the full path.
     bool ReadAsset(std::string_view key, std::string& out) const;
@@ -127,5 +153,10 @@ private:
     mutable std::set<std::string, std::less<>> read;
     mutable std::string error;
 };
+
+/// Reads every field of `component.Fields` (engine/object/FieldList.h) from `f`, in list order.
+template <class C> void ReadPrefabFields(C& component, const PrefabFields& f) {
+    component.Fields([&f](std::string_view key, auto& field) { f.ReadField(key, field); });
+}
 
 } // namespace engine

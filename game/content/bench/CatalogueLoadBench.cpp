@@ -2,7 +2,7 @@
 // and one chart on its own.
 
 #include "game/content/CatalogueLoader.h"
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 
 #include <benchmark/benchmark.h>
 

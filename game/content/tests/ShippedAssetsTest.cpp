@@ -1,6 +1,6 @@
 #include "game/content/CatalogueLoader.h"
-#include "game/gameplay/ChartLoader.h"
-#include "game/gameplay/ChartMath.h"
+#include "game/content/ChartLoader.h"
+#include "game/content/ChartMath.h"
 
 #include "engine/audio/Score.h"
 

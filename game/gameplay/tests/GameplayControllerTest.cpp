@@ -159,6 +159,35 @@ TEST_F(GameplayControllerTest, ContinueAfterALossResumesFromTheNextNote) {
     EXPECT_FLOAT_EQ(controller->lsObjectMove.back()->GetTransform().Position().x, 0.375f);
 }
 
+// The lanes are one table: given five, the controller releases notes into the fifth lane, counts
+// its codes by five-lane rules, and the fifth lane's notes are caught and scored like any other.
+TEST_F(GameplayControllerTest, AFiveLaneTablePlaysAndJudgesTheFifthLane) {
+    constexpr LaneTable five{5, {-1.5f, -0.75f, 0.0f, 0.75f, 1.5f}};
+    // Four-lane rules would read pos 4 of a mustHit section as the opponent's lane 0; five-lane
+    // rules make it the player's lane 4, and pos 9 of the other side's section the same.
+    BuildCatalogue({Chart({Section(true, {{0.0f, 4, 0}}), Section(false, {{0.4f, 4, 0}, {0.8f, 9, 0}})})});
+    controller->lanes = five;
+    controller->SetAutoplay(true);
+    StartAndRunToGo();
+    EXPECT_EQ(log.maxScores, std::vector<int>{2});
+    Step();
+    ASSERT_EQ(LiveNotes(), 1);
+    EXPECT_FLOAT_EQ(controller->lsObjectMove.back()->GetTransform().Position().x, 1.5f);
+    Step(4);
+    EXPECT_FLOAT_EQ(Target().GetTransform().Position().x, 1.5f);
+    EXPECT_EQ(controller->TargetLane(), std::optional<int>{4});
+    for (int i = 0; i < 400 && log.moves.size() < 2; ++i) {
+        Step();
+    }
+    EXPECT_EQ(log.misses, 0);
+    EXPECT_EQ(log.scores, (std::vector<int>{500, 500}));
+    ASSERT_EQ(log.moves.size(), 2u);
+    EXPECT_EQ(log.moves[0].first, 4);
+    EXPECT_EQ(log.moves[1].first, 4);
+    ASSERT_FALSE(log.enemyHits.empty());
+    EXPECT_EQ(log.enemyHits[0].first, 4) << "the opponent's note of the fifth lane";
+}
+
 TEST_F(GameplayControllerTest, AutoplayMovesTheTargetUnderTheLowestPlayerNote) {
     BuildCatalogue({Chart({Section(true, {{0.0f, 3, 0}, {0.0f, 5, 0}, {0.3f, 0, 0}})})});
     controller->SetAutoplay(true);

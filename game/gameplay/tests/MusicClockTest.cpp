@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera2D.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 
 #include <cmath>
 #include <functional>
@@ -148,7 +148,7 @@ TEST_F(MusicClockTest, APointerMovedOntoANoteIsJudgedInThatFrame) {
     int fixedSteps = 0;
     world->AddPhaseHook(engine::FramePhase::Physics, [&] { ++fixedSteps; });
     const engine::Vector2 lane0 =
-        world->Service<engine::Camera2D>().WorldToScreen({NoteGeometry::LaneX[0], NoteGeometry::TargetY});
+        world->Service<engine::Camera2D>().WorldToScreen({NoteGeometry::Lanes.x[0], NoteGeometry::TargetY});
     engine::Input& input = world->Service<engine::Input>();
     input.FeedPointerDown(lane0);
     // A frame without a fixed step (60 frames a second against 50 steps) judges in the next.

@@ -5,8 +5,8 @@
 
 #include "engine/ui/prefab/Prefab.h"
 #include "game/core/ContentIds.h"
-#include "game/gameplay/ChartLoader.h"
-#include "game/gameplay/ChartMath.h"
+#include "game/content/ChartLoader.h"
+#include "game/content/ChartMath.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include "engine/ui/prefab/Prefab.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/GunController.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectPerfect.h"
 #include "game/gameplay/TextTut.h"
 
@@ -33,7 +33,7 @@ TEST_F(StagePrefabTest, ShippedPrefabsLoadAndWireTheStage) {
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->noteTemplate && c->objTarget && c->skeEffectScore && c->objTut && c->gun &&
                 c->stageBackground);
-    for (std::size_t lane = 0; lane < 4; ++lane) {
+    for (std::size_t lane = 0; lane < NoteGeometry::LaneCount; ++lane) {
         EXPECT_TRUE(c->objEffectScore[lane]) << lane;
         EXPECT_TRUE(c->noteTemplate->effectArrow[lane]) << "the note template takes the stage's hit effects";
     }
@@ -41,6 +41,30 @@ TEST_F(StagePrefabTest, ShippedPrefabsLoadAndWireTheStage) {
     EXPECT_LT(c->noteTemplate->speedMoveDefault, 0) << "notes fall along their own vertical axis";
     EXPECT_EQ(c->objTarget->layer, engine::Layers::NameToLayer(ObjectTarget::LayerName));
     EXPECT_TRUE(c->gun->anim && c->gun->Crosshair && c->gun->muzzleFlash);
+}
+
+// The stage is authored by hand: it must have a lane, a hold effect and a hit effect for every
+// lane of the lane table, each lane where the table puts it, and no more.
+TEST_F(StagePrefabTest, StageLanesStandWhereTheLaneTableSays) {
+    const engine::PrefabLoadResult stage = engine::LoadPrefab("prefabs/Stage.json", AssetsDir());
+    ASSERT_TRUE(stage) << stage.error;
+    engine::GameObject& root = engine::Instantiate(*stage.prefab, *world);
+    auto* c = root.GetComponent<GameplayController>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->lanes.count, NoteGeometry::LaneCount);
+    for (std::size_t lane = 0; lane < LaneTable::Capacity; ++lane) {
+        const std::string name = "Lanes/Lane" + std::to_string(lane);
+        const engine::Transform* t = root.GetTransform().Find(name);
+        const bool inTable = lane < NoteGeometry::LaneCount;
+        ASSERT_EQ(t != nullptr, inTable) << name;
+        EXPECT_EQ(static_cast<bool>(c->objEffectScore[lane]), inTable) << "objEffectScore" << lane;
+        EXPECT_EQ(static_cast<bool>(c->effectArrow[lane]), inTable) << "effectArrow" << lane;
+        EXPECT_EQ(root.GetTransform().Find("Templates/Hit" + std::to_string(lane)) != nullptr, inTable)
+            << lane;
+        if (inTable) {
+            EXPECT_FLOAT_EQ(t->Position().x, NoteGeometry::Lanes.x[lane]) << name;
+        }
+    }
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "game/gameplay/tests/MatchFixture.h"
 
 #include "engine/platform/PreferenceStore.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/TimingSettings.h"
 
 #include <cmath>

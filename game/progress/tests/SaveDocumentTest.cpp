@@ -130,6 +130,16 @@ TEST(SaveDocument, FullRecordIsWrittenExactlyAndReadsBack) {
     EXPECT_EQ(read.record->GunAds.begin()->first, Vexa_Gun::Comet) << "maps keep the order of the document";
 }
 
+// A stored document read and written again is the same text, byte for byte: nothing the reader
+// keeps is lost, reordered or spelt another way by the writer.
+TEST(SaveDocument, ADocumentReadAndWrittenAgainIsTheSameBytes) {
+    for (const std::string& document : {fullDocument, freshDocument}) {
+        SaveDocumentRead read = ReadSaveDocument(document);
+        ASSERT_TRUE(read.record) << read.error;
+        EXPECT_EQ(WriteSaveDocument(*read.record), document);
+    }
+}
+
 TEST(SaveDocument, DatesOfEveryKindSurviveARoundTrip) {
     const std::pair<const char*, const char*> dates[] = {
         {"2026-12-23T10:15:00+07:00", "2026-12-23T03:15:00Z"},

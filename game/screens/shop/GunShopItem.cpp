@@ -1,12 +1,8 @@
 #include "game/screens/shop/GunShopItem.h"
 
 #include "game/content/GunConfig.h"
-#include "game/core/EnumText.h"
 #include "game/core/EventGlobalManager.h"
-#include "game/gameplay/AudioAssistant.h"
-#include "game/progress/Database.h"
 #include "game/progress/GameData.h"
-#include "game/screens/shop/ShopActions.h"
 #include "game/ui/PanelParts.h"
 
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -17,15 +13,42 @@
 #include <algorithm>
 
 namespace game {
-namespace {
 
-void DispatchGunChanged() {
-    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
-        hub->OnUpdateCurrentGun.Dispatch();
-    }
+engine::Relay<>& GunGoods::Changed(EventGlobalManager& hub) {
+    return hub.OnUpdateCurrentGun;
 }
 
-} // namespace
+bool GunGoods::Owned(const GameData* data, const GunConfig& gun) {
+    const bool listed = data && std::find(data->UnlockedGuns.begin(), data->UnlockedGuns.end(), gun.ID) !=
+                                    data->UnlockedGuns.end();
+    return listed || gun.ID == Vexa_Gun::Default;
+}
+
+bool GunGoods::InUse(const GameData& data, const GunConfig& gun) {
+    return data.CurrentGun == gun.ID;
+}
+
+void GunGoods::Equip(GameData& data, const GunConfig& gun) {
+    data.CurrentGun = gun.ID;
+}
+
+void GunGoods::AddOwned(GameData& data, const GunConfig& gun) {
+    data.UnlockedGuns.push_back(gun.ID);
+}
+
+int GunGoods::RewardPresses(const GameData& data, const GunConfig& gun) {
+    return data.GetGunAdsWatched(gun.ID);
+}
+
+int GunGoods::RewardPrice(const GunConfig& gun) {
+    return gun.PriceAds;
+}
+
+void GunGoods::CountRewardPress(GameData& data, const GunConfig& gun) {
+    data.GunAds[gun.ID] += 1;
+}
+
+template class ShopCell<GunGoods>;
 
 void GunShopItem::Awake() {
     ShopItem::Awake();
@@ -35,91 +58,22 @@ void GunShopItem::Awake() {
     goldAddTxt = parts::Part<engine::Text>(*this, "Bonus/Gold/goldAddTxt");
 }
 
-engine::Relay<>& GunShopItem::UseageEvent(EventGlobalManager& hub) const {
-    return hub.OnUpdateCurrentGun;
-}
-
-int GunShopItem::Price() const {
-    return myCfg ? myCfg->Price : -1;
-}
-
-std::string GunShopItem::ItemId() const {
-    return std::string(ToString(myCfg->ID));
-}
-
-ShopItem::PurchaseNames GunShopItem::Purchase() const {
-    return {"action", "BuyGun", "GunName"};
-}
-
-void GunShopItem::Init(const GunConfig* cfg) {
-    if (!cfg) {
-        return;
-    }
-    myCfg = cfg;
-    const GameData* data = ShopActions::Record();
-    const bool listed = data && std::find(data->UnlockedGuns.begin(), data->UnlockedGuns.end(), cfg->ID) !=
-                                    data->UnlockedGuns.end();
-    ShowItem(cfg->Name, cfg->SkeletonData, listed || cfg->ID == Vexa_Gun::Default);
+void GunShopItem::ShowDetails(const GunConfig& cfg, const GameData* data) {
     if (engine::Text* progress = adsCount.Get(); progress && !isUnlock) {
-        progress->SetText(fmt::format("{}/{}", data ? data->GetGunAdsWatched(cfg->ID) : 0, cfg->PriceAds));
+        progress->SetText(fmt::format("{}/{}", data ? data->GetGunAdsWatched(cfg.ID) : 0, cfg.PriceAds));
     }
     if (engine::Text* lives = liveAddTxt.Get()) {
-        lives->SetText(fmt::format("+{}", cfg->LiveAdd));
+        lives->SetText(fmt::format("+{}", cfg.LiveAdd));
     }
     if (engine::Text* gold = goldAddTxt.Get()) {
-        gold->SetText(fmt::format("+{}", cfg->GoldAdd));
-    }
-    GetGameObject().SetActive(true);
-}
-
-void GunShopItem::UpdateUseage() {
-    const GameData* data = ShopActions::Record();
-    if (myCfg && data) {
-        ShowInUse(data->CurrentGun == myCfg->ID);
+        gold->SetText(fmt::format("+{}", cfg.GoldAdd));
     }
 }
 
-void GunShopItem::Use() {
-    GameData* data = ShopActions::Record();
-    if (!isUnlock || !myCfg || !data) {
-        return;
-    }
-    AudioAssistant::Shot(TYPE_SOUND::RELOAD);
-    data->CurrentGun = myCfg->ID;
-    Database::SaveData();
-    DispatchGunChanged();
-    Celebrate(0.1f);
-}
-
-void GunShopItem::OnCompleteAds(int result) {
-    (void)result; // the press itself is the reward: there is no offer whose outcome could differ
-    GameData* data = ShopActions::Record();
-    if (!myCfg || !data) {
-        return;
-    }
-    AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
-    const int watched = data->GetGunAdsWatched(myCfg->ID);
-    if (watched + 1 >= myCfg->PriceAds) {
-        // The final press unlocks without being counted: the stored count stays one short.
-        Unlock();
-        Database::SaveData();
-        CelebratePurchase(0.1f);
-        return;
-    }
-    data->GunAds[myCfg->ID] += 1;
-    Database::SaveData();
+void GunShopItem::ShowRewardProgress(int made, int needed) {
     if (engine::Text* progress = adsCount.Get()) {
-        progress->SetText(fmt::format("{}/{}", watched + 1, myCfg->PriceAds));
+        progress->SetText(fmt::format("{}/{}", made, needed));
     }
-}
-
-void GunShopItem::Unlock() {
-    GameData* data = ShopActions::Record();
-    isUnlock = true;
-    data->UnlockedGuns.push_back(myCfg->ID);
-    data->CurrentGun = myCfg->ID;
-    ShowOwned(true);
-    DispatchGunChanged();
 }
 
 } // namespace game

@@ -5,11 +5,15 @@
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/PopupWarning.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
+
+#include <fmt/format.h>
 
 namespace game {
 
@@ -20,6 +24,15 @@ GameData* ShopActions::Record() {
 
 ConfigManager* ShopActions::Catalogue() {
     return Singleton<ConfigManager>::Instance();
+}
+
+UIPanel* ShopActions::NewPanel(UI_PANEL id, const char* name) {
+    GUIManager* gui = Singleton<GUIManager>::Instance();
+    UIPanel* panel = gui ? gui->NewPanel(id) : nullptr;
+    if (!panel) {
+        engine::Log::Error(fmt::format("[{0}] no {0} panel to show (is its template loaded?)", name));
+    }
+    return panel;
 }
 
 bool ShopActions::CheckNetwork() {

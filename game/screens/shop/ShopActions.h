@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/PanelIds.h"
+
 #include <string>
 
 namespace engine {
@@ -11,6 +13,7 @@ namespace game {
 
 struct GameData;
 class ConfigManager;
+class UIPanel;
 
 /// Steps the three shop screens and their cells share.
 struct ShopActions {
@@ -18,6 +21,9 @@ struct ShopActions {
     static GameData* Record();
     /// The content catalogue, or null while the application quits.
     static ConfigManager* Catalogue();
+    /// A new panel `id` (replacing the current screen), not yet shown; null, with a line in the log
+    /// naming `name`, when there is no interface or no such panel.
+    static UIPanel* NewPanel(UI_PANEL id, const char* name);
     /// True when the device reports some network; otherwise "No Internet!" for 2 s and false.
     static bool CheckNetwork();
     /// The record's gold into `label` as a decimal integer (nothing without either).

@@ -2,6 +2,7 @@
 
 #include "game/core/EventGlobalManager.h"
 #include "game/gameplay/AudioAssistant.h"
+#include "game/progress/Database.h"
 #include "game/progress/GameData.h"
 #include "game/screens/shop/ShopActions.h"
 #include "game/ui/PanelParts.h"
@@ -140,6 +141,20 @@ void ShopItem::ShowLook() {
         card->SetColor(look.color);
         card->gradient.to = look.gradientTo;
         card->outlineColor = look.outline;
+    }
+}
+
+void ShopItem::PlaySound(TYPE_SOUND sound) {
+    AudioAssistant::Shot(sound);
+}
+
+void ShopItem::SaveRecord() {
+    Database::SaveData();
+}
+
+void ShopItem::AnnounceUseage() const {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
+        UseageEvent(*hub).Dispatch();
     }
 }
 

@@ -3,7 +3,8 @@
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
-#include "engine/relay/Relay.h"
+#include "engine/base/Relay.h"
+#include "game/core/Enums.h"
 
 #include <array>
 #include <memory>
@@ -27,6 +28,14 @@ class EventGlobalManager;
 /// While enabled a cell follows gold changes (its buy button) and its own kind's equip event.
 class ShopItem : public engine::Component {
 public:
+    /// How a kind of item celebrates and reports a purchase: the preview's animation, and the
+    /// analytics event with the field that names the item.
+    struct PurchaseNames {
+        const char* animation;
+        const char* event;
+        const char* field;
+    };
+
     /// A card background: fill, gradient top and outline.
     struct CardLook {
         engine::Color color;
@@ -85,13 +94,6 @@ protected:
     /// One reward press on the bound locked item, with the reward offer's `result`.
     virtual void OnCompleteAds(int result) = 0;
 
-    /// How a kind of item celebrates and reports a purchase: the preview's animation, and the
-    /// analytics event with the field that names the item.
-    struct PurchaseNames {
-        const char* animation;
-        const char* event;
-        const char* field;
-    };
     /// Names of this kind ("action", "BuyGun", "GunName").
     virtual PurchaseNames Purchase() const = 0;
     /// Plays the kind's animation on the preview, back to idle after `seconds`.
@@ -114,6 +116,13 @@ protected:
 
     /// The preview view (bound in Awake).
     engine::Handle<engine::SkeletonGraphic> preview;
+
+    /// Plays a shop sound.
+    static void PlaySound(TYPE_SOUND sound);
+    /// Saves the record at once.
+    static void SaveRecord();
+    /// Tells every cell of this kind that what is in use changed (UseageEvent).
+    void AnnounceUseage() const;
 
 private:
     // Gold changed elsewhere in the shop: a locked cell re-checks what it can afford.

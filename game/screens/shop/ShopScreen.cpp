@@ -31,14 +31,10 @@ void ShowSkeleton(engine::SkeletonGraphic* view, const std::shared_ptr<const eng
 } // namespace
 
 void ShopScreen::Show() {
-    GUIManager* gui = Singleton<GUIManager>::Instance();
-    auto* panel = gui ? dynamic_cast<ShopScreen*>(gui->NewPanel(UI_PANEL::ShopScreen)) : nullptr;
-    if (!panel) {
-        engine::Log::Error("[ShopScreen] no ShopScreen panel to show (is its template loaded?)");
-        return;
+    if (auto* panel = dynamic_cast<ShopScreen*>(ShopActions::NewPanel(UI_PANEL::ShopScreen, "ShopScreen"))) {
+        Instance = panel;
+        panel->OnAppear();
     }
-    Instance = panel;
-    panel->OnAppear();
 }
 
 void ShopScreen::Awake() {

@@ -1,5 +1,5 @@
 // The chart readers and the builder on small charts written for the purpose (fixtures/).
-#include "game/gameplay/ChartLoader.h"
+#include "game/content/ChartLoader.h"
 #include "game/songs/ChartBuilder.h"
 #include "game/songs/OsuManiaReader.h"
 #include "game/songs/SectionChartReader.h"

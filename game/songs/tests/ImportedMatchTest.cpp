@@ -1,7 +1,7 @@
 // Imported charts played by the real match under autoplay: every player note caught, each at its
 // authored time within a frame, every hold scoring for its authored length.
-#include "game/gameplay/ChartMath.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/ChartMath.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/tests/MatchFixture.h"
 #include "game/songs/MySongs.h"
 #include "game/songs/SongImporter.h"

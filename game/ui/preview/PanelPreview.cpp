@@ -3,7 +3,7 @@
 
 #include "game/ui/GUIManager.h"
 #include "game/ui/PopupWarning.h"
-#include "game/ui/previewkit/PreviewHarness.h"
+#include "game/preview/PreviewHarness.h"
 
 #include "engine/app/Application.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
-#include "engine/relay/Relay.h"
+#include "engine/base/Relay.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
-#include "engine/relay/Relay.h"
+#include "engine/base/Relay.h"
 #include "engine/time/Routine.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "tools/chartimport/ChartImporter.h"
 
-#include "game/gameplay/ChartLoader.h"
-#include "game/gameplay/ChartMath.h"
+#include "game/content/ChartLoader.h"
+#include "game/content/ChartMath.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "engine/audio/Score.h"
 #include "game/core/ContentIds.h"
-#include "game/gameplay/NoteGeometry.h"
+#include "game/content/NoteGeometry.h"
 #include "tools/songgen/ChartTiming.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/prefab/Prefab.h"
 
+#include <array>
+
 namespace engine::testing {
 namespace {
 
@@ -26,6 +28,23 @@ protected:
     }
 };
 
+// Lists its fields once: the prefab reads them and a copy remaps its references by the list.
+class Listed : public Cloneable<Listed> {
+public:
+    int count = 0;
+    Handle<Text> label;
+    Handle<GameObject> marker;
+    std::array<Handle<Image>, 2> part;
+
+    template <class Field> void Fields(Field&& field) {
+        field("count", count);
+        field("label", label);
+        field("marker", marker);
+        field("part", part);
+    }
+    void OnCloned(const CloneMap& map) override { RemapReferences(*this, map); }
+};
+
 PrefabRegistry& TestRegistry() {
     static PrefabRegistry registry = [] {
         PrefabRegistry r;
@@ -33,6 +52,7 @@ PrefabRegistry& TestRegistry() {
             f.Read("value", c.value);
             f.ReadRef("label", c.label);
         });
+        r.Register<Listed>("Listed", ReadPrefabFields<Listed>);
         return r;
     }();
     return registry;
@@ -64,6 +84,38 @@ TEST_F(PrefabLoaderTest, ComponentsHaveTheirSettingsBeforeAnythingWakes) {
     EXPECT_FALSE(go.GetTransform().Find("Hidden")->GetGameObject().IsActiveSelf());
     // Children of a rect object are rect objects on the UI layer.
     EXPECT_NE(dynamic_cast<RectTransform*>(go.GetTransform().Find("Title")), nullptr);
+}
+
+// A field list binds values, component and object references and per-index arrays; a copy of the
+// object gets references to its own parts; a key past the array is an unknown field.
+TEST_F(PrefabLoaderTest, AFieldListBindsAndACopyRemapsItsReferences) {
+    const std::string children = R"("children": [{"name": "Title", "components": [{"type": "Text"}]},
+        {"name": "Mark"}, {"name": "A", "components": [{"type": "Image"}]},
+        {"name": "B", "components": [{"type": "Image"}]}])";
+    PrefabLoadResult r = Parse(R"({"name": "P", "rect": {}, "components": [{"type": "Listed", "count": 3,
+        "label": "Title", "marker": "Mark", "part0": "A", "part1": "B"}], )" +
+                               children + "}");
+    ASSERT_TRUE(r) << r.error;
+    GameObject& go = Instantiate(*r.prefab, world);
+    const Listed& listed = *go.GetComponent<Listed>();
+    EXPECT_EQ(listed.count, 3);
+    EXPECT_EQ(listed.label.Get(), go.GetTransform().Find("Title")->GetGameObject().GetComponent<Text>());
+    EXPECT_EQ(listed.marker.Get(), &go.GetTransform().Find("Mark")->GetGameObject());
+    EXPECT_EQ(listed.part[1].Get(), go.GetTransform().Find("B")->GetGameObject().GetComponent<Image>());
+
+    GameObject& copy = world.Instantiate(go);
+    const Listed& copied = *copy.GetComponent<Listed>();
+    EXPECT_EQ(copied.count, 3);
+    EXPECT_EQ(copied.label.Get(), copy.GetTransform().Find("Title")->GetGameObject().GetComponent<Text>());
+    EXPECT_EQ(copied.marker.Get(), &copy.GetTransform().Find("Mark")->GetGameObject());
+    EXPECT_EQ(copied.part[0].Get(), copy.GetTransform().Find("A")->GetGameObject().GetComponent<Image>());
+    EXPECT_EQ(copied.part[1].Get(), copy.GetTransform().Find("B")->GetGameObject().GetComponent<Image>());
+
+    PrefabLoadResult past = Parse(R"({"name": "P", "rect": {}, "components": [{"type": "Listed",
+        "part2": "A"}], )" + children +
+                                  "}");
+    EXPECT_FALSE(past);
+    EXPECT_NE(past.error.find("part2"), std::string::npos) << past.error;
 }
 
 TEST_F(PrefabLoaderTest, AnInactiveRootStaysAsleepUnderAnActiveParent) {

@@ -8,7 +8,7 @@
 #include "game/screens/dating/DateScreen.h"
 #include "game/screens/dating/PopupDate.h"
 #include "game/screens/dating/RegisterDatingComponents.h"
-#include "game/ui/previewkit/PreviewHarness.h"
+#include "game/preview/PreviewHarness.h"
 
 #include "engine/app/Application.h"
 #include "engine/ui/Button.h"

@@ -8,7 +8,7 @@
 #include "game/screens/shop/RegisterShopComponents.h"
 #include "game/screens/shop/ShopScreen.h"
 #include "game/screens/shop/SkinShopScreen.h"
-#include "game/ui/previewkit/PreviewHarness.h"
+#include "game/preview/PreviewHarness.h"
 
 #include "engine/app/Application.h"
 

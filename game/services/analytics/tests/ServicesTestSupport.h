@@ -24,6 +24,9 @@
 #include <vector>
 
 namespace game::testing {
+// Named apart from the progress tests' TestPlatform and GameRun (a different pair), which the
+// service tests are linked beside: `testing::GameRun` still finds these.
+inline namespace services {
 
 using namespace std::chrono_literals;
 
@@ -115,4 +118,5 @@ private:
     std::shared_ptr<std::vector<RecordedCall>> calls;
 };
 
+} // namespace services
 } // namespace game::testing

@@ -11,7 +11,7 @@
 #include "game/screens/meta/quests/PopupDailyQuest.h"
 #include "game/screens/meta/quests/RegisterQuestComponents.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/previewkit/PreviewHarness.h"
+#include "game/preview/PreviewHarness.h"
 #include "game/ui/tweener/RegisterTweenerComponents.h"
 
 #include "engine/app/Application.h"

@@ -12,7 +12,7 @@
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/RegisterWheelComponents.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/previewkit/PreviewHarness.h"
+#include "game/preview/PreviewHarness.h"
 
 #include "engine/app/Application.h"
 
