@@ -124,6 +124,7 @@ std::unique_ptr<engine::Backend> CreateBackend(const engine::LaunchOptions& opti
     }
     engine::SdlVideoOptions video;
     video.headless = options.headless;
+    video.refreshHz = options.refreshHz.value_or(0);
     std::string error;
     auto sdl = engine::SdlBackend::Create(video, error);
     if (!sdl) {

@@ -4,6 +4,7 @@
 #include "app/ClockBench.h"
 #include "app/GameHooks.h"
 #include "app/GameRun.h"
+#include "app/InputBench.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/content/ChartRecords.h"
@@ -135,7 +136,6 @@ nlohmann::ordered_json MeasureMixerBuffer(int buffers) {
 }
 
 namespace {
-
 
 // Runs frames until the main screen shows (or 10 game seconds pass); the figure counts from `start`.
 nlohmann::ordered_json RunToMainScreen(engine::Application& app, const char* name, Clock::time_point start) {
@@ -495,6 +495,9 @@ int RunGameBench(std::ostream& out, const engine::LaunchOptions& options) {
     if (!windowClock.empty()) {
         status = windowClock.find("\"error\"") != std::string::npos ? 1 : status;
         out << windowClock << std::flush;
+        const std::string windowInput = MeasureWindowInputApart(options);
+        status = windowInput.find("\"error\"") != std::string::npos ? 1 : status;
+        out << windowInput << std::flush;
     }
     return status;
 }

@@ -24,8 +24,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -73,12 +76,18 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
             engine::World& world = app.GetWorld();
             const engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
             std::vector<std::pair<double, double>> gaps; // seconds since the song was first heard, gap ms
+            std::vector<std::array<double, 3>> trace;   // steady seconds at the sample, heard, clock
+            const bool tracing = std::getenv("LANEFIRE_CLOCK_TRACE") != nullptr;
+            double sampledAt = 0;
             double firstHeard = -1;
             double heard = 0;
             // What the player hears as the frame starts, against the clock the frame then runs on.
             const int inputHook = world.AddPhaseHook(engine::FramePhase::Input, [&] {
-                const std::int64_t unheard = mixer.UnheardFrames(engine::AudioMixer::SteadyNanos());
-                heard = music ? double(music->TimeSamples() - unheard) / engine::AudioSampleRate : 0;
+                const std::int64_t now = engine::AudioMixer::SteadyNanos();
+                sampledAt = double(now) / 1e9;
+                heard = music ? double(mixer.HeardSamples(*music, now)) /
+                                    engine::AudioSampleRate
+                              : 0;
             });
             const int hook = world.AddPhaseHook(engine::FramePhase::Tweens, [&] {
                 if (!controller.enable || !music || !music->IsPlaying() || !controller.song) {
@@ -90,6 +99,9 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
                 }
                 if (firstHeard < 0) {
                     firstHeard = heard;
+                }
+                if (tracing) {
+                    trace.push_back({sampledAt, heard, double(controller.time) - controller.timeDelay});
                 }
                 gaps.emplace_back(heard - firstHeard,
                                   1000.0 * (heard - (double(controller.time) - controller.timeDelay)));
@@ -105,6 +117,17 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
                 }
             }
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            if (const char* tracePath = std::getenv("LANEFIRE_CLOCK_TRACE")) {
+                // Every sample, for a closer look: seconds since the song was first heard, gap ms,
+                // the steady time of the reading, the heard position and the clock less the delay.
+                if (std::FILE* file = std::fopen(tracePath, "w")) {
+                    for (std::size_t i = 0; i < gaps.size(); ++i) {
+                        std::fprintf(file, "%.6f %.4f %.9f %.9f %.9f\n", gaps[i].first, gaps[i].second,
+                                     trace[i][0], trace[i][1], trace[i][2]);
+                    }
+                    std::fclose(file);
+                }
+            }
             world.RemovePhaseHook(hook);
             world.RemovePhaseHook(inputHook);
             std::vector<double> late;

@@ -4,7 +4,11 @@
 //   lanefire_bench --startup-only [--headless] --data-dir DIR   start-up to the main screen only
 //                                                            (without --headless: a real window)
 //   lanefire_bench --match-only --data-dir DIR              the match figures only
+//   lanefire_bench --window-only --data-dir DIR             the window's clock figures only (a real
+//                                                            window and sound device, e.g. Xvfb + dummy)
 #include "app/BenchFigures.h"
+#include "app/ClockBench.h"
+#include "app/InputBench.h"
 
 #include "engine/app/CommandLine.h"
 #include "engine/platform/Platform.h"
@@ -17,8 +21,10 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     bool startupOnly = false;
     bool matchOnly = false;
+    bool windowOnly = false;
     std::erase_if(args, [&](std::string_view a) { return a == "--startup-only" && (startupOnly = true); });
     std::erase_if(args, [&](std::string_view a) { return a == "--match-only" && (matchOnly = true); });
+    std::erase_if(args, [&](std::string_view a) { return a == "--window-only" && (windowOnly = true); });
     const engine::CommandLineResult parsed = engine::ParseCommandLine(args);
     if (!parsed.options) {
         std::cerr << "lanefire_bench: " << parsed.error << '\n';
@@ -47,6 +53,12 @@ int main(int argc, char** argv) {
             failed = failed || figure.contains("error");
         }
         return failed ? 1 : 0;
+    }
+    if (windowOnly) {
+        const std::string figures =
+            lanefire::MeasureWindowClockApart(options) + lanefire::MeasureWindowInputApart(options);
+        std::cout << figures << std::flush;
+        return figures.find("\"error\"") != std::string::npos ? 1 : 0;
     }
     return lanefire::RunGameBench(std::cout, options);
 }

@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libnotify-dev
-  xvfb xdotool imagemagick python3
+  xvfb xdotool imagemagick python3 libxtst-dev
   libsndfile1-dev libsoxr-dev libaubio-dev
   sox libsox-fmt-all lame
 )

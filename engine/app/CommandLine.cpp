@@ -60,6 +60,19 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                                                   std::numeric_limits<std::uint64_t>::max(), v)};
             }
             options.seed = seed;
+        } else if (arg == "--refresh") {
+            if (!value(v)) {
+                return {std::nullopt, "--refresh needs a value"};
+            }
+            int hz = 0;
+            const char* end = v.data() + v.size();
+            auto [ptr, error] = std::from_chars(v.data(), end, hz);
+            if (v.empty() || error != std::errc() || ptr != end || hz < 24 || hz > 500) {
+                return {std::nullopt, fmt::format("--refresh takes a whole number of frames a second from 24 "
+                                                  "to 500, not '{}'",
+                                                  v)};
+            }
+            options.refreshHz = hz;
         } else {
             return {std::nullopt, fmt::format("unknown option '{}'", arg)};
         }
@@ -71,7 +84,7 @@ std::string UsageText(std::string_view program) {
     return fmt::format(
         "usage: {} [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--bench] [--network "
         "on|off] [--seed N]\n"
-        "       [--draw always|on-demand]\n"
+        "       [--draw always|on-demand] [--refresh HZ]\n"
         "  --headless        no window or audio device; 60 frames per game second, as fast as possible\n"
         "                    (without --script: runs 600 frames and exits)\n"
         "  --data-dir DIR    where the player's data lives (default: the per-user data folder)\n"
@@ -82,7 +95,9 @@ std::string UsageText(std::string_view program) {
         "  --draw always     headless: draws every frame (default on-demand: only the frames a\n"
         "                    screenshot reads; the game runs the same either way)\n"
         "  --seed N          repeats the game's random draws from seed N (headless runs use a fixed\n"
-        "                    seed without it, a window run the system's entropy)\n",
+        "                    seed without it, a window run the system's entropy)\n"
+        "  --refresh HZ      a window: the display's refresh rate, when the display does not report\n"
+        "                    it (default: the rate the display reports, 60 if none)\n",
         program);
 }
 

@@ -23,6 +23,9 @@ struct LaunchOptions {
     bool drawAlways = false;
     /// Seeds the game's random draws when set, so a run repeats them.
     std::optional<std::uint64_t> seed;
+    /// A window: the display's refresh rate in frames a second, for a display that does not say
+    /// it (a virtual X server reports 0) or says it wrongly; unset, the display's own is used.
+    std::optional<int> refreshHz;
 };
 
 /// The outcome of parsing: options, or the reason they were refused.

@@ -1,11 +1,14 @@
 #include "engine/audio/AudioMixer.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 
@@ -115,6 +118,9 @@ void AudioMixer::Render(float* out, int frames) {
         tap->Append(out, frames);
     }
 
+    const std::uint32_t seq = renderSeq.load(std::memory_order_relaxed);
+    renderSeq.store(seq + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
     for (int s = 0; s < MixerVoices::MaxSlots; ++s) {
         if (voices.IsSlotUsed(s) || consumed) {
             reports[s].store(voices.Report(s).Pack(), std::memory_order_release);
@@ -124,6 +130,23 @@ void AudioMixer::Render(float* out, int frames) {
         lastRenderNanos.store(SteadyNanos(), std::memory_order_relaxed);
     }
     renderedFrames.fetch_add(frames, std::memory_order_release);
+    renderSeq.store(seq + 2, std::memory_order_release);
+}
+
+std::int64_t AudioMixer::HeardSamples(const AudioSource& source, std::int64_t nowNanos) const {
+    for (int attempt = 0;; ++attempt) {
+        const std::uint32_t before = renderSeq.load(std::memory_order_acquire);
+        const std::int64_t position = source.TimeSamples();
+        const std::int64_t unheard = UnheardFrames(nowNanos);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        const bool consistent = (before & 1) == 0 && renderSeq.load(std::memory_order_relaxed) == before;
+        if (consistent || attempt >= 1000) {
+            return position - unheard;
+        }
+        if (attempt > 16) {
+            std::this_thread::yield(); // the audio thread is publishing (a few hundred ns)
+        }
+    }
 }
 
 void AudioMixer::SetOutputLatency(int frames) {

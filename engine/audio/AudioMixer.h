@@ -42,6 +42,8 @@
 
 namespace engine {
 
+class AudioSource;
+
 /// Mixes every playing AudioSource of a world into interleaved stereo float at AudioSampleRate.
 class AudioMixer : public WorldService {
 public:
@@ -89,6 +91,10 @@ public:
     std::int64_t UnheardFrames(std::int64_t nowNanos) const;
     /// A steady-clock reading in nanoseconds, the clock UnheardFrames is read against.
     static std::int64_t SteadyNanos();
+    /// Main thread: where `source` is as the player hears it at `nowNanos`, in frames of its clip:
+    /// its position less the frames not yet heard, both read from the same render. (Read one by
+    /// one, a render finishing between the two reads puts the answer a whole buffer off.)
+    std::int64_t HeardSamples(const AudioSource& source, std::int64_t nowNanos) const;
     /// Clip sample blocks kept alive for the audio side (for tests and leak checks).
     std::size_t RetainedClipCount() const { return retained.size(); }
 
@@ -135,6 +141,9 @@ private:
     std::atomic<std::int64_t> lastRenderNanos{0}; // steady clock at the end of the last Render
     std::atomic<int> outputLatency{-1};           // -1: not a real-time device
     std::atomic<bool> outputRunning{true};
+    // Odd while a render publishes the positions and its stamp (a sequence lock): a reader that
+    // sees it change reads again, so positions and stamp always come from one render.
+    std::atomic<std::uint32_t> renderSeq{0};
     SpectrumAnalyzer spectrum;
 
     // Audio side.

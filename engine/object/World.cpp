@@ -80,6 +80,7 @@ void World::Step(double unscaledSeconds) {
         routines.RunFixedPhase();
         time.EndFixedStep();
     }
+    RunHooks(FramePhase::AfterFixedSteps);
 
     RunStarts();
     ForEachLive([](Component& c) { c.Update(); });

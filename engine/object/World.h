@@ -21,6 +21,8 @@ namespace engine {
 enum class FramePhase {
     Input,   ///< before anything else: the frame's input becomes visible
     Physics, ///< inside each fixed step, after FixedUpdate: contacts are found and reported
+    /// once a frame after its fixed steps, before Update (contacts found once a frame go here)
+    AfterFixedSteps,
     Tweens,  ///< after LateUpdate
     Render,  ///< after tweens: the frame is drawn
     Count,

@@ -44,10 +44,20 @@ void Tell(const Handle<Collider2D>& self, const Handle<Collider2D>& other, bool 
 } // namespace
 
 Physics2D::Physics2D(World& world_) : world(world_) {
-    hookId = world.AddPhaseHook(FramePhase::Physics, [this] { Step(); });
+    hookId = world.AddPhaseHook(FramePhase::Physics, [this] {
+        if (!eachFrame) {
+            Step();
+        }
+    });
+    frameHookId = world.AddPhaseHook(FramePhase::AfterFixedSteps, [this] {
+        if (eachFrame) {
+            Step();
+        }
+    });
 }
 
 Physics2D::~Physics2D() {
+    world.RemovePhaseHook(frameHookId);
     world.RemovePhaseHook(hookId);
 }
 

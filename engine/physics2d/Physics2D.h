@@ -26,8 +26,15 @@ public:
     Physics2D& operator=(const Physics2D&) = delete;
 
     /// Finds the touching pairs and reports begins and ends. The frame loop calls it once per
-    /// fixed step; call it directly only to step physics outside the loop.
+    /// fixed step (or once a frame, see SetContactsEachFrame); call it directly only to step
+    /// physics outside the loop.
     void Step();
+    /// When on, contacts are found once every frame, right after its fixed steps and before
+    /// Update, instead of in each fixed step (default off). A frame then judges what its own
+    /// input moved, whatever the frame rate: at 120 frames a second a 50 Hz step would leave
+    /// most frames without one.
+    void SetContactsEachFrame(bool on) { eachFrame = on; }
+    bool ContactsEachFrame() const { return eachFrame; }
 
     /// The enabled colliders whose box contains `point` (world units), on layers in `layerMask`.
     std::vector<Collider2D*> OverlapPoint(Vector2 point, std::uint32_t layerMask = Layers::AllLayers) const;
@@ -68,6 +75,8 @@ private:
 
     World& world;
     int hookId;
+    int frameHookId;
+    bool eachFrame = false;
     std::vector<Handle<Collider2D>> colliders;
     // Kept between steps so that a steady scene allocates nothing.
     std::vector<Proxy> proxies;

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera2D.h"
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
@@ -38,6 +39,9 @@
 namespace game {
 
 void GameplayController::Awake() {
+    // Notes are judged by their contact with the target: found once a frame, right after the
+    // frame's input has moved the target, a hit is judged in the frame whose input made it.
+    GetWorld().Service<engine::Physics2D>().SetContactsEachFrame(true);
     if (engine::SkeletonAnimation* backdrop = stageBackground.Get()) {
         // Authored in world units: the soft edge must be about one screen pixel wide.
         backdrop->feather = 1.0f / GetWorld().Service<engine::Camera2D>().PixelsPerUnit();
@@ -253,8 +257,9 @@ void GameplayController::SampleMusic() {
         return;
     }
     const engine::AudioMixer* mixer = GetWorld().FindService<engine::AudioMixer>();
-    const std::int64_t unheard = mixer ? mixer->UnheardFrames(engine::AudioMixer::SteadyNanos()) : 0;
-    heardAtFrame = static_cast<double>(music->TimeSamples() - unheard) / engine::AudioSampleRate;
+    const std::int64_t heard =
+        mixer ? mixer->HeardSamples(*music, engine::AudioMixer::SteadyNanos()) : music->TimeSamples();
+    heardAtFrame = static_cast<double>(heard) / engine::AudioSampleRate;
 }
 
 std::optional<double> GameplayController::SongClock() const {
@@ -362,10 +367,26 @@ void GameplayController::FollowMusic(double dt) {
     }
     // Where the clock stands when the player hears `heard`: the song started `timeDelay` after GO.
     const double target = heard - audioStart + timeDelay;
-    // The gap is closed, but each frame's step stays between half and one and a half frames: the
-    // clock never stands still or steps back, and a late start is caught up within a few frames.
-    const double correction = std::clamp((target - clock) * MusicFollowRate, -dt / 2, dt / 2);
-    clock += correction;
+    // The clock runs on the frames' steady time at the device's own pace, learnt below (a device
+    // may play a little faster or slower than the steady clock), and eases toward the song.
+    clock += (musicRate - 1) * dt;
+    const double gap = target - clock;
+    framesApart = std::abs(gap) >= dt ? framesApart + 1 : 0;
+    if (framesApart >= 2) {
+        // A frame or more apart twice running (the song has just started, the device stalled):
+        // caught up, but each frame's step stays between half and one and a half frames, so the
+        // clock never stands still or steps back. Once is not enough: a single late reading
+        // (a buffer that came late) would shake the clock for nothing.
+        clock += std::clamp(gap, -dt / 2, dt / 2);
+        return;
+    }
+    // Otherwise most of the gap, at most half a frame, is closed each frame, and the pace learns
+    // what stays (from at most MusicPaceGapLimit of it, so one odd reading barely moves it). The
+    // device's own timing wanders (a late wake-up of its thread delays every later buffer), so
+    // the clock keeps close to it rather than smoothing over it: notes stay on the music.
+    clock += MusicFollowRate * std::clamp(gap, -dt / 2, dt / 2);
+    const double paceGap = std::clamp(gap, -MusicPaceGapLimit, MusicPaceGapLimit);
+    musicRate = std::clamp(musicRate + MusicPaceRate * paceGap / dt, 1 - MusicPaceLimit, 1 + MusicPaceLimit);
 }
 
 bool GameplayController::CanNextSong() const {

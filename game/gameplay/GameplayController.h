@@ -49,9 +49,16 @@ public:
     /// How far above the target line a waiting note makes the autoplay bot leave a hold, world
     /// units (a fifth of a second at speed 1, over two frames at speed 2.5).
     static constexpr float AutoplayLeaveHoldDistance = 1.0f;
-    /// Share of the gap between the match clock and the heard song closed each frame: all of it,
-    /// within the limits of a frame's step (FollowMusic).
-    static constexpr double MusicFollowRate = 1.0;
+    /// Share of a gap between the match clock and the heard song closed each frame (FollowMusic);
+    /// a gap of a frame or more, two frames running, is caught up within half a frame a frame.
+    static constexpr double MusicFollowRate = 0.9;
+    /// How much of that gap (per frame's time) the clock's pace takes up each frame, from at most
+    /// MusicPaceGapLimit seconds of it, and how far the pace may stray from the frame clock's: the
+    /// device's own rate is learnt, so a device that plays a little fast or slow is followed
+    /// without a lasting gap.
+    static constexpr double MusicPaceRate = 0.015;
+    static constexpr double MusicPaceGapLimit = 0.002;
+    static constexpr double MusicPaceLimit = 0.1;
 
     /// The running controller (set when it is enabled).
     static inline engine::Handle<GameplayController> Instance;
@@ -211,6 +218,8 @@ private:
     double clock = 0;
     double audioStart = 0;    // where in its clip the song of the chart started
     double heardAtFrame = -1; // the song's heard position at the frame's start, seconds (-1: silent)
+    double musicRate = 1;     // the song's pace against the frames' steady time, as learnt
+    int framesApart = 0;      // frames running the clock has been a frame or more off the song
     int frameInputHook = 0;
     double offsetSeconds = 0;
     float noteSpeed = 1;

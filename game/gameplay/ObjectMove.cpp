@@ -43,6 +43,7 @@ NoteLook ObjectMove::LookOf(int lane) const {
 
 void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
     playedSound = false;
+    lastStepSeconds = 0;
     type = typ;
     ishit = isHit;
     isBonusScore = isHit && scale != 0;
@@ -104,6 +105,7 @@ void ObjectMove::Update() {
     }
     engine::Transform& t = GetTransform();
     const float dt = GetWorld().GetTime().DeltaTime();
+    lastStepSeconds = dt;
     const engine::Vector2 up = engine::Rotate({0, 1}, t.Rotation());
     t.SetPosition(t.Position() + engine::Vector3(up * (speedReal * dt)));
     const float noteY = t.Position().y;
@@ -174,10 +176,7 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
     const engine::Vector3 position = GetTransform().Position();
     const bool perfect = position.y >= PerfectFromY;
     AudioAssistant::HitSound(perfect ? TYPE_SOUND::HIT_PERFECT : TYPE_SOUND::HIT_GOOD);
-    // The beat is the note's arrival on the target line: above it the hit is early.
-    const double offsetMs =
-        speedReal != 0 ? 1000.0 * (position.y - GameplayController::TargetY) / speedReal : 0.0;
-    MatchJudgements::Current().Hit(perfect, offsetMs, GetWorld().GetTime().FrameCount());
+    MatchJudgements::Current().Hit(perfect, HitOffsetMs(other), GetWorld().GetTime().FrameCount());
     screen.onAddMove(type, _time);
     screen.onAddScore(perfect ? PerfectScore : GoodScore);
     if (GunController* gun = GunController::Instance.Get()) {
@@ -198,6 +197,25 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
     if (engine::GameObject* effect = effectArrow[LaneSlot(type)].Get()) {
         SimplePool::Spawn(*effect, position, 0, true);
     }
+}
+
+// A note is judged when its box first touches the target's, which for a target waiting on the
+// line is a little above it: that is the note's beat as the rules judge it, so a hit there is on
+// time (0), whatever the box sizes. A target that came late meets a note already past that
+// height: the hit is late by the time the note has spent in reach. Contacts are found once a
+// frame, so a note that came into reach during its last step is judged in the first frame it
+// could be, and reads 0.
+double ObjectMove::HitOffsetMs(const engine::Collider2D& target) const {
+    const float fall = std::abs(speedReal);
+    if (fall == 0 || !box) {
+        return 0.0;
+    }
+    const engine::Bounds2D mine = box->WorldBounds();
+    const engine::Bounds2D theirs = target.WorldBounds();
+    const double centreAboveBottom = GetTransform().Position().y - mine.min.y;
+    const double touchY = theirs.max.y + centreAboveBottom; // the note's y as the two first touch
+    const double inReach = (touchY - GetTransform().Position().y) / fall;
+    return inReach <= lastStepSeconds ? 0.0 : 1000.0 * inReach;
 }
 
 void ObjectMove::OnCloned(const engine::CloneMap& map) {

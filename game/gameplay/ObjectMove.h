@@ -121,6 +121,11 @@ protected:
 private:
     void Despawn();
     void ShowImage(bool visible);
+    /// A hit's offset from the note's beat for the results, ms (late positive; 0 for a note judged
+    /// in the first frame it touched a target waiting for it).
+    double HitOffsetMs(const engine::Collider2D& target) const;
+
+    float lastStepSeconds = 0; // game seconds the note fell in its last frame
 };
 
 } // namespace game

@@ -39,6 +39,11 @@ TEST(CommandLine, RefusesUnknownFlagsAndMissingOrBadValues) {
         {{"--seed", "-1"}, "--seed takes a whole number"},
         {{"--seed", "12x"}, "--seed takes a whole number"},
         {{"--seed", "18446744073709551616"}, "--seed takes a whole number"},
+        {{"--refresh", "120"}, nullptr},
+        {{"--refresh"}, "--refresh needs a value"},
+        {{"--refresh", "0"}, "--refresh takes a whole number of frames a second"},
+        {{"--refresh", "120.5"}, "--refresh takes a whole number of frames a second"},
+        {{"--refresh", "9999"}, "--refresh takes a whole number of frames a second"},
     };
     for (const Case& c : cases) {
         const CommandLineResult result = Parse(c.args);
@@ -72,6 +77,8 @@ TEST(CommandLine, FillsEveryOption) {
 
 TEST(CommandLine, SeedKeepsItsWholeRange) {
     EXPECT_FALSE(Parse({}).options->seed.has_value());
+    EXPECT_FALSE(Parse({}).options->refreshHz.has_value());
+    EXPECT_EQ(Parse({"--refresh", "144"}).options->refreshHz, 144);
     EXPECT_EQ(Parse({"--seed", "0"}).options->seed, 0u);
     EXPECT_EQ(Parse({"--seed", "18446744073709551615"}).options->seed, 18446744073709551615u);
 }

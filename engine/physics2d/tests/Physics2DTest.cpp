@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -187,6 +188,63 @@ TEST_F(Physics2DTest, ABoxOverlappingForOneFixedStepIsCaught) {
     bullet.AddComponent<Path>(std::vector<Vector3>{{-5, 0, 0}, {0, 0, 0}, {5, 0, 0}});
     world.Step(3 * fixedStep);
     EXPECT_EQ(journal, (Journal{"t+Bullet", "t-Bullet"}));
+}
+
+// Counts the Update calls of its object's frames.
+class CountUpdates : public Component {
+public:
+    explicit CountUpdates(int& count_) : count(count_) {}
+    int& count;
+
+protected:
+    void Update() override { ++count; }
+};
+
+TEST_F(Physics2DTest, ContactsFoundOnceAFrameSeeWhatTheFrameMovedBeforeUpdate) {
+    // Frames of 1/120 s against 50 fixed steps a second: most frames have no fixed step.
+    GameObject& target = Box("Target", {0, 0, 0});
+    Log(target, "t");
+    GameObject& note = Box("Note", {-5, 0, 0}, {0.2f, 0.2f});
+    int updates = 0;
+    target.AddComponent<CountUpdates>(updates);
+    int updatesAtContact = -1;
+    Log(note, "n").onEnter = [&](TriggerLog&) { updatesAtContact = updates; };
+    int fixedSteps = 0;
+    world.AddPhaseHook(FramePhase::Physics, [&] { ++fixedSteps; });
+    for (bool eachFrame : {false, true}) {
+        SCOPED_TRACE(eachFrame);
+        Physics().SetContactsEachFrame(eachFrame);
+        note.GetTransform().SetPosition({-5, 0, 0});
+        for (int frame = 0; frame < 12; ++frame) {
+            world.Step(1.0 / 120);
+        }
+        journal.clear();
+        // The frame's input puts the note on the target, as the game's pointer moves its target.
+        bool moveNow = true;
+        const int hook = world.AddPhaseHook(FramePhase::Input, [&] {
+            if (std::exchange(moveNow, false)) {
+                note.GetTransform().SetPosition({0, 0, 0});
+            }
+        });
+        int contactFrame = -1;
+        int firstFrameWithAStep = -1;
+        for (int frame = 0; frame < 4 && contactFrame < 0; ++frame) {
+            const int before = updates;
+            fixedSteps = 0;
+            world.Step(1.0 / 120);
+            if (fixedSteps > 0 && firstFrameWithAStep < 0) {
+                firstFrameWithAStep = frame;
+            }
+            if (!journal.empty()) {
+                contactFrame = frame;
+                EXPECT_EQ(updatesAtContact, before) << "reported before the frame's Update";
+            }
+        }
+        world.RemovePhaseHook(hook);
+        EXPECT_EQ(contactFrame, eachFrame ? 0 : firstFrameWithAStep)
+            << "once a frame: in the frame whose input moved it; else at the next fixed step";
+        EXPECT_THAT(journal, UnorderedElementsAre("t+Note", "n+Target"));
+    }
 }
 
 TEST_F(Physics2DTest, AColliderSwitchedOffAndOnWhileOverlappingBeginsAgain) {

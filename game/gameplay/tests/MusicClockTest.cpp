@@ -10,6 +10,7 @@
 #include "engine/render/Camera2D.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/content/NoteGeometry.h"
+#include "game/gameplay/MatchJudgements.h"
 
 #include <cmath>
 #include <functional>
@@ -77,8 +78,10 @@ TEST_F(MusicClockTest, TheClockCatchesUpWithTheSongAndThenKeepsToItExactly) {
     // The song started in the frame after its delay ran out, not on it: a pure count of frames
     // since GO would put the clock ahead of the music.
     EXPECT_GT(std::abs(double(controller->time) - double(Frame() - go) / 60), 0.001);
+    // Caught up within half a second, then eased in: under a millisecond by then, and exactly on
+    // the song (to 10 µs) from two seconds on.
     for (std::size_t i = 30; i < gaps.size(); ++i) {
-        EXPECT_NEAR(gaps[i], 0, 0.01) << i;
+        EXPECT_NEAR(gaps[i], 0, i < 120 ? 1.0 : 0.01) << i;
     }
 }
 
@@ -114,6 +117,46 @@ TEST_F(MusicClockTest, GoWaitsForTheSoundOutputToRunThenTheSongKeepsToTheClock) 
     }
 }
 
+TEST_F(MusicClockTest, ADeviceThatPlaysFastOrStallsIsFollowedWithoutAStepBack) {
+    // A device that takes its samples 5 % faster than the frames' clock (as SDL's dummy driver
+    // does with 512-frame buffers), and now and then a late buffer: nothing for two frames, then
+    // both at once. The clock learns the pace, so the gap closes rather than staying behind, and
+    // a late buffer never sends it backwards.
+    Song chart = Chart({Section(true, {{100.0f, 0, 0}})});
+    BuildWithMusic(chart);
+    EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+    std::vector<float> out(1680 * 2);
+    double gapMs = 0; // as the frame ran, before its pull
+    auto stepAt = [&](int frames) {
+        world->Step(1.0 / 60);
+        gapMs = GapMs();
+        world->Service<engine::AudioMixer>().Render(out.data(), frames);
+    };
+    for (int i = 0; i < 900 && !audio->songMusic->IsPlaying(); ++i) {
+        stepAt(800);
+    }
+    ASSERT_TRUE(audio->songMusic->IsPlaying());
+    float last = controller->time;
+    double worstAfterTwoSeconds = 0;
+    double worstNearStall = 0;
+    for (int i = 0; i < 900; ++i) {
+        const bool late = i % 300 == 200; // this frame's buffer comes with the next one
+        const bool catchUp = i % 300 == 201;
+        stepAt(late ? 0 : catchUp ? 1680 : 840);
+        const float step = controller->time - last;
+        EXPECT_GT(step, 0.0f) << "never stands still or steps back, frame " << i;
+        EXPECT_LE(step, 1.5f / 60 * 1.1f + 1e-5f) << i;
+        last = controller->time;
+        const double gap = std::abs(gapMs);
+        if (i >= 120 && !late && !catchUp) {
+            (i % 300 >= 200 && i % 300 < 230 ? worstNearStall : worstAfterTwoSeconds) =
+                std::max(i % 300 >= 200 && i % 300 < 230 ? worstNearStall : worstAfterTwoSeconds, gap);
+        }
+    }
+    EXPECT_LT(worstAfterTwoSeconds, 0.5) << "the pace is learnt: no lasting gap at 5 % fast";
+    EXPECT_LT(worstNearStall, 1000.0 / 60) << "a late buffer moves the clock less than a frame";
+}
+
 TEST_F(MusicClockTest, PausedTheClockStandsStillThoughTheSongIsAhead) {
     BuildWithMusic(Chart({Section(true, {{100.0f, 0, 0}})}));
     EventGlobalManager::Instance()->OnStartPlay.Dispatch();
@@ -145,22 +188,22 @@ TEST_F(MusicClockTest, APointerMovedOntoANoteIsJudgedInThatFrame) {
     }
     ASSERT_NE(note, nullptr);
     ASSERT_TRUE(log.scores.empty());
-    int fixedSteps = 0;
-    world->AddPhaseHook(engine::FramePhase::Physics, [&] { ++fixedSteps; });
     const engine::Vector2 lane0 =
         world->Service<engine::Camera2D>().WorldToScreen({NoteGeometry::Lanes.x[0], NoteGeometry::TargetY});
     engine::Input& input = world->Service<engine::Input>();
+    // The note has come this far into the target's reach (its box below the top of the target's)
+    // while the target was elsewhere: the hit is late by that.
+    const engine::Bounds2D noteBox = note->box->WorldBounds();
+    const float targetTop = Target().GetComponent<engine::BoxCollider2D>()->WorldBounds().max.y;
+    const double lateMs = 1000.0 * (targetTop - noteBox.min.y) / std::abs(note->speedReal);
+    ASSERT_GT(lateMs, 1000.0 / 60) << "more than the frame it has fallen in";
+    MatchJudgements::Current().Reset();
     input.FeedPointerDown(lane0);
-    // A frame without a fixed step (60 frames a second against 50 steps) judges in the next.
-    for (int frame = 0; frame < 2 && log.scores.empty(); ++frame) {
-        fixedSteps = 0;
-        Step();
-        if (fixedSteps > 0) {
-            EXPECT_EQ(log.scores.size(), 1u) << "judged by the frame's own fixed step";
-            break;
-        }
-    }
+    // Contacts are found once a frame right after its input, whether or not the frame has one of
+    // the 50 Hz fixed steps: the very next frame judges it.
+    Step();
     EXPECT_EQ(log.scores.size(), 1u);
+    EXPECT_NEAR(MatchJudgements::Current().MeanOffsetMs(), lateMs, 0.01) << "the results read it late";
 }
 
 } // namespace

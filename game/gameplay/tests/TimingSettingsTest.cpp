@@ -5,6 +5,7 @@
 
 #include "engine/platform/PreferenceStore.h"
 #include "game/content/NoteGeometry.h"
+#include "game/gameplay/MatchJudgements.h"
 #include "game/gameplay/TimingSettings.h"
 
 #include <cmath>
@@ -34,6 +35,7 @@ protected:
         int lane;
         int points;
     };
+    double meanOffsetMs = 0; // the results' early/late figure of the last play
     // Plays UnevenChart under autoplay and returns every judged hit in order.
     std::vector<Hit> PlayAndJudge() {
         std::vector<Hit> hits;
@@ -46,11 +48,13 @@ protected:
             }
         };
         controller->SetAutoplay(true);
+        MatchJudgements::Current().Reset();
         StartAndRunToGo();
         for (int i = 0; i < 60 * 20 && log.winFrames.empty(); ++i) {
             Step();
         }
         EXPECT_EQ(log.winFrames.size(), 1u);
+        meanOffsetMs = MatchJudgements::Current().MeanOffsetMs();
         return hits;
     }
 };
@@ -90,6 +94,9 @@ TEST_F(TimingSettingsTest, AFortyMillisecondOffsetShiftsEveryJudgedHitByFortyMil
     const std::vector<Hit> plain = PlayAndJudge();
     const float plainDelay = controller->timeDelay;
     ASSERT_EQ(plain.size(), 30u);
+    // The bot waits on each note's lane, so every hit is on the beat as the rules judge it: the
+    // first frame the note touches the target.
+    EXPECT_EQ(meanOffsetMs, 0.0) << "the bot plays on time";
 
     ASSERT_TRUE(TimingSettings::SetOffsetMs(40));
     log = {};
@@ -102,12 +109,13 @@ TEST_F(TimingSettingsTest, AFortyMillisecondOffsetShiftsEveryJudgedHitByFortyMil
         EXPECT_EQ(shifted[i].lane, plain[i].lane);
         EXPECT_EQ(shifted[i].points, plain[i].points);
         const double shift = shifted[i].seconds - plain[i].seconds;
-        // Releases fall on frames and contacts on the 50 Hz physics step: each hit is judged within
-        // a frame and a step of its shifted time.
-        EXPECT_NEAR(shift, 0.040, FrameSeconds + 0.02);
+        // Releases and contacts fall on frames: each hit is judged within a frame of its shifted
+        // time.
+        EXPECT_NEAR(shift, 0.040, FrameSeconds + 1e-4);
         sum += shift;
     }
     EXPECT_NEAR(sum / plain.size(), 0.040, 0.006) << "on average exactly the offset";
+    EXPECT_EQ(meanOffsetMs, 0.0) << "notes and judgement move together: still on time";
     EXPECT_EQ(log.misses, 0);
 }
 

@@ -52,6 +52,7 @@ bool DrawsInSoftware(const SDL_RendererInfo& info) {
 std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::string& error) {
     std::unique_ptr<SdlVideo> video(new SdlVideo());
     video->headless = options.headless;
+    video->refreshOverride = options.refreshHz;
     if (options.headless) {
         // Our own rasterizer: it needs no video driver, and SDL's software triangles are too slow
         // for a frame budget.
@@ -208,6 +209,9 @@ void SdlVideo::Present() {
 }
 
 int SdlVideo::RefreshRate() {
+    if (refreshOverride > 0) {
+        return refreshOverride;
+    }
     // Asked again now and then: the window may have moved to another display.
     const std::uint64_t now = SDL_GetPerformanceCounter();
     if (refreshRate == 0 || now - refreshAskedAt > SDL_GetPerformanceFrequency()) {

@@ -27,6 +27,9 @@ struct SdlVideoOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool vsync = true;
+    /// The display's refresh rate, frames a second, when the display does not report it (0: ask
+    /// the display). Frames are paced to it.
+    int refreshHz = 0;
 };
 
 /// The picture side of the SDL backend: a resizable, high-DPI window (or an offscreen frame)
@@ -68,7 +71,8 @@ private:
     SdlVideo() = default;
     SDL_Surface* CaptureSurface(std::string& error);
     void Pace();
-    /// Refresh rate of the window's display (60 when it does not say).
+    /// Refresh rate of the window's display (the options' rate if given, else 60 when it does not
+    /// say).
     int RefreshRate();
 
     bool headless = false;
@@ -85,7 +89,8 @@ private:
     int outputHeight = 1;
     bool vsync = false;
     std::uint64_t lastPresent = 0;
-    int refreshRate = 0; // of the window's display, frames a second
+    int refreshRate = 0;     // of the window's display, frames a second
+    int refreshOverride = 0; // SdlVideoOptions::refreshHz
     std::uint64_t refreshAskedAt = 0;
 };
 
