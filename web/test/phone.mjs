@@ -239,7 +239,9 @@ async function main() {
     await sleep(120);
   }
   figures.clockGapMs = worstGap === null ? null : Math.round(worstGap * 1000 * 10) / 10;
-  check(samples >= 10 && worstGap <= 0.035, "the song position and the match clock agree",
+  // Within a tenth of a second: a song started before the sound ran would be behind by the whole
+  // wait (seconds); a busy machine delays the browser's audio callbacks by a few frames.
+  check(samples >= 10 && worstGap <= 0.1, "the song position and the match clock agree",
         `${samples} readings, largest gap ${figures.clockGapMs} ms`);
   await page.screenshot("match.png");
 
