@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/PcmFile.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -8,6 +9,51 @@ namespace {
 bool awaitLoadsOnLook = false;
 
 } // namespace
+
+ClipSamples::ClipSamples(Pcm16 pcm)
+    : data(std::move(pcm)), frames(data.Frames()), channels(data.channels), interleaved(data.samples.data()) {
+}
+
+ClipSamples::ClipSamples(std::unique_ptr<PcmMapping> mapping_, int channels_, std::int64_t frames_)
+    : frames(frames_), channels(channels_), mapping(std::move(mapping_)),
+      interleaved(mapping ? mapping->Samples() : nullptr) {
+    data.channels = channels;
+}
+
+ClipSamples::~ClipSamples() = default;
+
+std::size_t ClipSamples::Bytes() const {
+    return mapping ? mapping->Size() : data.samples.capacity() * sizeof(std::int16_t);
+}
+
+void ClipSamples::ReleasePlayed() const {
+    if (!mapping) {
+        return;
+    }
+    const std::int64_t at = playhead.load(std::memory_order_relaxed);
+    if (at < 0) {
+        return;
+    }
+    // A second behind the last read stays, so the voice never reads a page just handed back.
+    const std::int64_t keepFrom = std::max<std::int64_t>(at - AudioSampleRate, 0);
+    if (keepFrom < releasedFrames) {
+        releasedFrames = keepFrom; // played from an earlier point again: those pages came back
+        return;
+    }
+    // In steps of a quarter of a second or more: few calls, each of whole pages.
+    if (keepFrom - releasedFrames >= AudioSampleRate / 4) {
+        ReleaseBefore(keepFrom);
+    }
+}
+
+void ClipSamples::ReleaseBefore(std::int64_t frame) const {
+    if (!mapping) {
+        return;
+    }
+    const std::size_t frameBytes = static_cast<std::size_t>(channels) * sizeof(std::int16_t);
+    mapping->Release(0, static_cast<std::size_t>(std::clamp<std::int64_t>(frame, 0, frames)) * frameBytes);
+    releasedFrames = frame;
+}
 
 void AudioClip::SetLoadsAwaitedOnLook(bool on) {
     awaitLoadsOnLook = on;
@@ -32,7 +78,45 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, Loader loader) 
     return std::make_shared<AudioClip>(std::move(name), std::move(loader));
 }
 
-AudioClip::AudioClip(std::string name_, Loader loader_)
+std::shared_ptr<AudioClip> AudioClip::DeferredSamples(std::string name, SamplesLoader loader) {
+    return std::make_shared<AudioClip>(std::move(name), std::move(loader));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Derived(const AudioClip& source, std::string name,
+                                              Transform transform) {
+    // Weak: the derived clip does not keep the source's samples alive once the source lets go.
+    std::weak_ptr<const ClipSamples> given = source.Samples();
+    SamplesLoader load = source.loader;
+    return DeferredSamples(
+        std::move(name),
+        [given, load, transform](std::shared_ptr<const ClipSamples>& out, StopToken stop) -> std::string {
+            std::shared_ptr<const ClipSamples> in = given.lock();
+            if (!in) {
+                if (!load) {
+                    return "the clip it is made from has no sound";
+                }
+                if (std::string problem = load(in, stop); !problem.empty()) {
+                    return problem;
+                }
+            }
+            return transform(*in, out, stop);
+        });
+}
+
+AudioClip::AudioClip(std::string name_, Loader loader_) : name(std::move(name_)) {
+    if (loader_) {
+        loader = [pcmLoader = std::move(loader_)](std::shared_ptr<const ClipSamples>& out, StopToken stop) {
+            Pcm16 pcm;
+            std::string problem = pcmLoader(pcm, stop);
+            if (problem.empty()) {
+                out = std::make_shared<const ClipSamples>(std::move(pcm));
+            }
+            return problem;
+        };
+    }
+}
+
+AudioClip::AudioClip(std::string name_, SamplesLoader loader_)
     : name(std::move(name_)), loader(std::move(loader_)) {}
 
 AudioClip::~AudioClip() {
@@ -50,12 +134,15 @@ bool AudioClip::LoadAudioData() {
     }
     state = AudioDataLoadState::Loading;
     error.clear();
-    loaded = {};
+    loaded.reset();
     workerDone.store(false, std::memory_order_relaxed);
     worker = Task([this](StopToken stop) {
         std::string failure = loader(loaded, stop);
-        if (failure.empty() && (loaded.channels < 1 || loaded.channels > 2)) {
-            failure = "loader produced " + std::to_string(loaded.channels) + " channels (1 or 2 expected)";
+        if (failure.empty() && !loaded) {
+            failure = "loader produced no sound";
+        }
+        if (failure.empty() && (loaded->channels < 1 || loaded->channels > 2)) {
+            failure = "loader produced " + std::to_string(loaded->channels) + " channels (1 or 2 expected)";
         }
         error = std::move(failure);
         workerDone.store(true, std::memory_order_release);
@@ -77,13 +164,13 @@ void AudioClip::UnloadAudioData() {
 void AudioClip::FinishLoad() const {
     worker.Join();
     if (error.empty()) {
-        samples = std::make_shared<const ClipSamples>(std::move(loaded));
+        samples = std::move(loaded);
         state = AudioDataLoadState::Loaded;
     } else {
         state = AudioDataLoadState::Failed;
         Log::Error("audio clip '" + name + "': loading failed: " + error);
     }
-    loaded = {};
+    loaded.reset();
 }
 
 AudioDataLoadState AudioClip::LoadState() const {
@@ -107,7 +194,7 @@ std::shared_ptr<const ClipSamples> AudioClip::Samples() const {
 
 int AudioClip::Channels() const {
     auto s = Samples();
-    return s ? s->data.channels : 0;
+    return s ? s->channels : 0;
 }
 
 std::int64_t AudioClip::LengthSamples() const {

@@ -82,6 +82,10 @@ void AudioMixer::Publish() {
         Log::Warning("audio mixer: command ring is full; is anything rendering the mixer?");
     }
     CollectRetained();
+    // Long clips kept in mapped files let go of what has played (see ClipSamples).
+    for (const Retained& r : retained) {
+        r.samples->ReleasePlayed();
+    }
 }
 
 void AudioMixer::CollectRetained() {

@@ -153,8 +153,8 @@ void MixerVoices::MixVoice(Voice& v, const Slot& s, bool loop, float* out, int f
         v.gainR = targetR;
         return;
     }
-    const std::int16_t* samples = v.clip->data.samples.data();
-    const bool stereo = v.clip->data.channels == 2;
+    const std::int16_t* samples = v.clip->Interleaved();
+    const bool stereo = v.clip->channels == 2;
     const std::int64_t length = v.clip->frames;
     // The samples are 16-bit steps: the step folds into the gains. It is a power of two, so every
     // product is exactly the one a float clip holding the same values would give.
@@ -177,6 +177,7 @@ void MixerVoices::MixVoice(Voice& v, const Slot& s, bool loop, float* out, int f
         }
         at += run;
         v.position += run;
+        v.clip->playhead.store(v.position, std::memory_order_relaxed);
         if (v.position >= length) {
             v.position = 0;
             if (!loop) {

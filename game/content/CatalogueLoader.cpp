@@ -23,7 +23,6 @@ struct LoadedFile {
     std::string error; ///< why the file is unusable; empty when loaded
     std::string fullPath;
     std::shared_ptr<const engine::SkeletonData> skeleton;
-    std::optional<Song> chart;
 };
 
 // First pass: notes every file the records name, so all of them can be loaded at once.
@@ -59,9 +58,15 @@ public:
                                              const JsonPath& field) override {
         return engine::Synth::SongClip(clipName, Get(FileKind::Score, path, field).fullPath);
     }
+    // Charts are only found now and parsed when their song is played (SongConfig::LoadCharts),
+    // in the order the records name them.
     Song Chart(const std::string& path, const JsonPath& field) override {
-        return *Get(FileKind::Chart, path, field).chart;
+        charts.push_back({Get(FileKind::Chart, path, field).fullPath, path,
+                          std::string(RecordFileName(RecordKind::Songs)) + ": " + field.Text()});
+        return Song{};
     }
+
+    std::vector<SongConfig::PendingChart> charts;
 
 private:
     const LoadedFile& Get(FileKind kind, const std::string& path, const JsonPath& field) const {
@@ -81,6 +86,9 @@ void LoadOneFile(const std::string& assetsDir, const FileKey& key, LoadedFile& o
     if (!out.error.empty()) {
         return;
     }
+    if (kind == FileKind::Chart) {
+        return; // found; parsed when its song is played
+    }
     std::string text;
     if (!ReadWholeFile(out.fullPath, text)) {
         out.error = "file " + path + " cannot be read";
@@ -93,12 +101,8 @@ void LoadOneFile(const std::string& assetsDir, const FileKey& key, LoadedFile& o
         out.error = std::move(skeleton.error);
         break;
     }
-    case FileKind::Chart: {
-        ChartLoadResult chart = LoadChart(text, path);
-        out.chart = std::move(chart.song);
-        out.error = std::move(chart.error);
+    case FileKind::Chart:
         break;
-    }
     case FileKind::Score: {
         // Checked now so that a broken score stops start-up instead of a match; rendered later.
         engine::Score score;
@@ -177,6 +181,13 @@ CatalogueLoadResult LoadCatalogue(const std::string& assetsDir) {
         ContentCatalogue catalogue;
         if (result.error = ParseAll(documents, loaded, catalogue); !result.error.empty()) {
             return result;
+        }
+        // Each song's charts, entry d for Datas[d], as the records named them.
+        std::size_t next = 0;
+        for (auto& song : catalogue.Songs) {
+            for (std::size_t d = 0; d < song->Datas.size() && next < loaded.charts.size(); ++d) {
+                song->pendingCharts.push_back(std::move(loaded.charts[next++]));
+            }
         }
         result.catalogue = std::move(catalogue);
     } catch (const std::exception& error) {

@@ -24,8 +24,9 @@ struct SongConfig {
     int Price = 0;
     /// The opponent who performs the other lanes (default BF).
     Vexa_Character Enemy = Vexa_Character::BF;
-    /// One chart per difficulty, EASY, NORMAL, HARD; entry d serves difficulty d.
-    std::vector<SongDiff> Datas;
+    /// One chart per difficulty, EASY, NORMAL, HARD; entry d serves difficulty d. Mutable: a
+    /// catalogue song's charts are filled in when it is first played (LoadCharts).
+    mutable std::vector<SongDiff> Datas;
     /// Stage background; none (keep the current one) by default.
     std::shared_ptr<const engine::SkeletonData> Background;
     /// The opponent's notes shake the stage background (default false).
@@ -41,6 +42,23 @@ struct SongConfig {
 
     /// The opponent's record: ConfigManager::GetCharacter(Enemy), or null.
     const CharacterConfig* EnemyData() const;
+
+    /// A chart file the catalogue has found but not parsed yet (charts are parsed when their song
+    /// is played, not at start-up); entry d fills Datas[d].
+    struct PendingChart {
+        std::string fullPath;
+        /// As the record names it ("charts/Tutorial-hard.json").
+        std::string file;
+        /// For messages: "catalogue/songs.json: records[0] (Tutorial).Datas[2].SongData".
+        std::string field;
+    };
+    mutable std::vector<PendingChart> pendingCharts;
+
+    /// Parses the pending charts into Datas, once; returns why one cannot be used (the file, the
+    /// record and the field, as start-up used to say), empty when every chart is ready.
+    const std::string& LoadCharts() const;
+    /// What LoadCharts found wrong (kept so every later call says the same).
+    mutable std::string chartError;
 };
 
 } // namespace game

@@ -208,11 +208,13 @@ void GameplayController::OnPlay() {
     }
     songConfig =
         ImportedSongPlay::Active() ? ImportedSongPlay::song.get() : catalogue->GetSong(Context::selectedSong);
+    songConfig->LoadCharts(); // the catalogue parses a song's charts when it is first played
     song = &songConfig->Datas[diff].SongData;
 
     int count = 0;
     if (Context::modePlay == MODE_PLAY::STORY_MODE) {
         for (int i = 0; i < static_cast<int>(weekConfig->ListSongs.size()); ++i) {
+            weekConfig->GetSongConfig(i)->LoadCharts();
             count +=
                 ChartMath::PlayerNoteCount(weekConfig->GetSongConfig(i)->Datas[diff].SongData, LaneCount());
         }

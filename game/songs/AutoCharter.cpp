@@ -29,27 +29,42 @@ struct Analysis {
     double bpm = 120;
 };
 
-Analysis Analyse(const engine::Pcm16& pcm) {
-    Analysis a;
-    const auto rate = static_cast<uint_t>(engine::AudioSampleRate);
-    aubio_tempo_t* tempo = new_aubio_tempo("default", Window, Hop, rate);
-    aubio_onset_t* onset = new_aubio_onset("default", Window, Hop, rate);
-    fvec_t* in = new_fvec(Hop);
-    fvec_t* beat = new_fvec(1);
-    fvec_t* hit = new_fvec(1);
-    aubio_onset_set_minioi_ms(onset, 60);
-    const std::int64_t frames = pcm.Frames();
-    const int channels = pcm.channels;
-    for (std::int64_t start = 0; start + Hop <= frames; start += Hop) {
-        double energy = 0;
-        for (uint_t i = 0; i < Hop; ++i) {
-            float sum = 0;
-            for (int c = 0; c < channels; ++c) {
-                sum += pcm.samples[static_cast<std::size_t>((start + i) * channels + c)];
-            }
-            const float v = sum * engine::Pcm16::Step / static_cast<float>(channels);
-            in->data[i] = v;
-            energy += double(v) * v;
+// Aubio's trackers, fed one hop of the mono mix at a time as the file is decoded, so the whole
+// song is never held: only the beats, the onsets and a loudness value a hop.
+struct Trackers {
+    aubio_tempo_t* tempo = nullptr;
+    aubio_onset_t* onset = nullptr;
+    fvec_t* in = nullptr;
+    fvec_t* beat = nullptr;
+    fvec_t* hit = nullptr;
+    uint_t filled = 0;
+    double energy = 0;
+
+    Trackers() {
+        const auto rate = static_cast<uint_t>(engine::AudioSampleRate);
+        tempo = new_aubio_tempo("default", Window, Hop, rate);
+        onset = new_aubio_onset("default", Window, Hop, rate);
+        in = new_fvec(Hop);
+        beat = new_fvec(1);
+        hit = new_fvec(1);
+        aubio_onset_set_minioi_ms(onset, 60);
+    }
+    ~Trackers() {
+        del_fvec(hit);
+        del_fvec(beat);
+        del_fvec(in);
+        del_aubio_onset(onset);
+        del_aubio_tempo(tempo);
+    }
+    Trackers(const Trackers&) = delete;
+    Trackers& operator=(const Trackers&) = delete;
+
+    // One mono sample; a full hop runs the trackers.
+    void Push(float v, Analysis& a) {
+        in->data[filled++] = v;
+        energy += double(v) * v;
+        if (filled < Hop) {
+            return;
         }
         a.loudness.push_back(static_cast<float>(std::sqrt(energy / Hop)));
         aubio_tempo_do(tempo, in, beat);
@@ -60,16 +75,15 @@ Analysis Analyse(const engine::Pcm16& pcm) {
         if (hit->data[0] != 0) {
             a.onsets.push_back(aubio_onset_get_last_s(onset));
         }
+        filled = 0;
+        energy = 0;
     }
-    const double bpm = aubio_tempo_get_bpm(tempo);
-    a.bpm = bpm > 30 && bpm < 400 ? bpm : 120;
-    del_fvec(hit);
-    del_fvec(beat);
-    del_fvec(in);
-    del_aubio_onset(onset);
-    del_aubio_tempo(tempo);
-    return a;
-}
+
+    double Bpm() const {
+        const double bpm = aubio_tempo_get_bpm(tempo);
+        return bpm > 30 && bpm < 400 ? bpm : 120;
+    }
+};
 
 // The onset nearest `t` within `window` seconds, else `t`.
 double Snap(const std::vector<double>& onsets, double t, double window) {
@@ -141,12 +155,64 @@ bool CanChartAudio() {
     return engine::CanDecodeAudioFiles();
 }
 
-ReadSong ChartAudio(const std::string& path) {
-    engine::Pcm16 pcm;
-    if (std::string problem = engine::DecodeAudioFile(path, pcm); !problem.empty()) {
+struct AudioCharter::State {
+    std::string path;
+    engine::AudioFileReader reader;
+    Trackers trackers;
+    Analysis analysis;
+    std::vector<float> block;
+    bool done = false;
+};
+
+AudioCharter::AudioCharter(const std::string& path) : state(std::make_unique<State>()) {
+    state->path = path;
+    if (std::string problem = state->reader.Open(path); !problem.empty()) {
         throw ImportError(problem);
     }
-    const Analysis a = Analyse(pcm);
+}
+
+AudioCharter::~AudioCharter() = default;
+
+bool AudioCharter::Step(int blocks) {
+    State& s = *state;
+    const int channels = s.reader.Channels();
+    for (int i = 0; i < blocks && !s.done; ++i) {
+        if (!s.reader.Read(s.block)) {
+            if (!s.reader.Error().empty()) {
+                throw ImportError(s.reader.Error());
+            }
+            s.done = true;
+            break;
+        }
+        // The mono mix of the 16-bit samples a clip of the song would hold.
+        for (std::size_t f = 0; f + static_cast<std::size_t>(channels) <= s.block.size();
+             f += static_cast<std::size_t>(channels)) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c) {
+                sum += static_cast<float>(engine::Pcm16::Quantize(s.block[f + static_cast<std::size_t>(c)]));
+            }
+            s.trackers.Push(sum * engine::Pcm16::Step / static_cast<float>(channels), s.analysis);
+        }
+    }
+    return s.done;
+}
+
+double AudioCharter::Fraction() const {
+    const std::int64_t total = state->reader.StoredFrames();
+    return state->done ? 1.0
+           : total > 0 ? std::min(1.0, double(state->reader.StoredFramesRead()) / double(total))
+                       : 0.0;
+}
+
+ReadSong AudioCharter::Finish() {
+    while (!Step(1 << 20)) {
+    }
+    Analysis& a = state->analysis;
+    a.bpm = state->trackers.Bpm();
+    const std::string& path = state->path;
+    if (a.loudness.empty()) {
+        throw ImportError(path + ": the file holds no sound");
+    }
     if (a.onsets.empty() && a.beats.empty()) {
         throw ImportError(path + ": no beats or onsets found to chart");
     }
@@ -187,10 +253,32 @@ ReadSong ChartAudio(const std::string& path) {
     return song;
 }
 
+ReadSong ChartAudio(const std::string& path) {
+    AudioCharter charter(path);
+    return charter.Finish();
+}
+
 #else
 
 bool CanChartAudio() {
     return false;
+}
+
+struct AudioCharter::State {};
+
+AudioCharter::AudioCharter(const std::string& path) {
+    throw ImportError(path +
+                      ": this build cannot chart plain audio (built without aubio); import a chart with it");
+}
+AudioCharter::~AudioCharter() = default;
+bool AudioCharter::Step(int) {
+    return true;
+}
+double AudioCharter::Fraction() const {
+    return 1;
+}
+ReadSong AudioCharter::Finish() {
+    return {};
 }
 
 ReadSong ChartAudio(const std::string& path) {

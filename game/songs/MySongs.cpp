@@ -138,7 +138,10 @@ std::shared_ptr<SongConfig> Load(const MySong& song, std::string& error) {
             0; // imported songs pay no gold: anyone could import a chart of a thousand notes
         config->Datas[d].SongData = *charts[from];
     }
-    config->Music = engine::DecodedFileClip((song.folder / audio).string());
+    // Decoded into an unnamed scratch file in the song's folder and mapped, not held in memory:
+    // a 20 minute song would be 230 MB of samples; mapped, only what is near the playback
+    // position is resident.
+    config->Music = engine::DecodedFileClip((song.folder / audio).string(), song.folder);
     return config;
 }
 

@@ -187,19 +187,6 @@ ReadSong ReadSource(const fs::path& path) {
     if (ext == ".json") {
         return ReadSectionCharts({path});
     }
-    if (IsAudioExtension(path)) {
-        // The limits first: the whole file is decoded to chart it.
-        CheckSize(path, Limits::AudioFileBytes, "an audio file");
-        engine::AudioFileInfo info;
-        if (std::string problem = engine::ProbeAudioFile(path.string(), info); !problem.empty()) {
-            throw ImportError(problem);
-        }
-        if (info.Seconds() > Limits::AudioSeconds) {
-            throw ImportError(path.string() + ": " + std::to_string(static_cast<int>(info.Seconds())) +
-                              " s of audio is over the limit of 20 minutes");
-        }
-        return ChartAudio(path.string());
-    }
     throw ImportError(path.string() + ": not a chart this game reads (.ssc, .sm, .osu, .json)");
 }
 
@@ -228,24 +215,186 @@ std::string SkipSummary(const SkipCounts& s) {
 
 namespace {
 
-struct PreparedImport {
+// Plain audio: the limits first, since the whole file is decoded to chart it.
+void CheckPlainAudio(const fs::path& path) {
+    CheckSize(path, Limits::AudioFileBytes, "an audio file");
+    engine::AudioFileInfo info;
+    if (std::string problem = engine::ProbeAudioFile(path.string(), info); !problem.empty()) {
+        throw ImportError(problem);
+    }
+    if (info.Seconds() > Limits::AudioSeconds) {
+        throw ImportError(path.string() + ": " + std::to_string(static_cast<int>(info.Seconds())) +
+                          " s of audio is over the limit of 20 minutes");
+    }
+}
+
+bool IsPlainAudio(const fs::path& path) {
+    std::error_code ec;
+    return IsAudioExtension(path) && !fs::is_directory(path, ec);
+}
+
+} // namespace
+
+const char* ImportStageText(ImportStage stage) {
+    switch (stage) {
+    case ImportStage::Reading:
+        return "Reading";
+    case ImportStage::Analysing:
+        return "Decoding and finding the beats";
+    case ImportStage::Charting:
+        return "Charting";
+    case ImportStage::Storing:
+        return "Storing";
+    case ImportStage::Done:
+        return "Done";
+    }
+    return "";
+}
+
+struct ImportJob::Work {
+    std::string path;
+    std::string audioOverride;
+    fs::path dataDir;
+
     ReadSong song;
+    std::unique_ptr<AudioCharter> charter;
+    std::string chartName;
     std::string audio;
     double audioSeconds = 0;
     std::array<std::optional<BuiltChart>, 3> built;
+    std::size_t nextDifficulty = 0;
+    std::string id;
+    bool hashed = false;
 };
 
-PreparedImport PrepareImport(const std::string& pathText, const std::string& audioOverride) {
-    PreparedImport prepared;
-    const fs::path path(pathText);
-    prepared.song = ReadSource(path);
-    ReadSong& song = prepared.song;
-    const std::string chartName = song.chartFiles.empty() ? path.string() : song.chartFiles.front();
+ImportJob::ImportJob(std::string path, std::string audioPath, std::filesystem::path dataDir)
+    : work(std::make_unique<Work>()) {
+    work->path = std::move(path);
+    work->audioOverride = std::move(audioPath);
+    work->dataDir = std::move(dataDir);
+}
 
-    // The audio.
-    std::string audio = audioOverride.empty() ? song.audioPath : audioOverride;
+ImportJob::~ImportJob() = default;
+
+ImportProgress ImportJob::Progress() const {
+    return {stage.load(std::memory_order_acquire), fraction.load(std::memory_order_relaxed)};
+}
+
+void ImportJob::Report(ImportStage now, double done) {
+    fraction.store(static_cast<float>(std::clamp(done, 0.0, 1.0)), std::memory_order_relaxed);
+    stage.store(now, std::memory_order_release);
+}
+
+bool ImportJob::Step(int units, engine::StopToken stop) {
+    if (finished) {
+        return true;
+    }
+    try {
+        for (int unit = 0; unit < units && !finished; ++unit) {
+            if (stop.stop_requested()) {
+                throw ImportError(work->path + ": the import was cancelled; nothing was stored");
+            }
+            // A plain audio file is analysed in many small units; every other unit is one step.
+            if (work->charter && stage.load(std::memory_order_relaxed) == ImportStage::Analysing) {
+                // A few blocks at a time, so a stop request is seen within milliseconds.
+                const int blocks = std::clamp(units - unit, 1, 16);
+                const bool done = work->charter->Step(blocks);
+                unit += blocks - 1;
+                Report(ImportStage::Analysing, 0.05 + 0.8 * work->charter->Fraction());
+                if (done) {
+                    work->song = work->charter->Finish();
+                    work->charter.reset();
+                    CheckAudio();
+                    Report(ImportStage::Charting, 0.85);
+                }
+                continue;
+            }
+            Advance();
+        }
+    } catch (const ImportError& error) {
+        Fail(error.what());
+    } catch (const std::exception& error) {
+        Fail(work->path + ": " + error.what());
+    }
+    return finished;
+}
+
+void ImportJob::Fail(const std::string& message) {
+    outcome = {};
+    outcome.message = message;
+    work.reset();
+    finished = true;
+    Report(ImportStage::Done, 1);
+}
+
+void ImportJob::Advance() {
+    Work& w = *work;
+    switch (stage.load(std::memory_order_relaxed)) {
+    case ImportStage::Reading: {
+        const fs::path path(w.path);
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            throw ImportError(path.string() + ": no such file or folder");
+        }
+        if (IsPlainAudio(path)) {
+            CheckPlainAudio(path);
+            w.charter = std::make_unique<AudioCharter>(path.string());
+            Report(ImportStage::Analysing, 0.05);
+            return;
+        }
+        w.song = ReadSource(path);
+        CheckAudio();
+        Report(ImportStage::Charting, 0.4);
+        return;
+    }
+    case ImportStage::Analysing:
+        return; // Step feeds the charter
+    case ImportStage::Charting: {
+        while (w.nextDifficulty < 3 && !w.song.charts[w.nextDifficulty]) {
+            ++w.nextDifficulty;
+        }
+        if (w.nextDifficulty < 3) {
+            BuildDifficulty(w.nextDifficulty++);
+            const double base = w.song.format == "audio" ? 0.85 : 0.4;
+            const double span = w.song.format == "audio" ? 0.1 : 0.5;
+            Report(ImportStage::Charting, base + span * double(w.nextDifficulty) / 3.0);
+            return;
+        }
+        if (!w.built[0] && !w.built[1] && !w.built[2]) {
+            const std::string skipped = SkipSummary(w.song.skipped);
+            throw ImportError(w.chartName + ": no playable notes" +
+                              (skipped.empty() ? "" : " (left out: " + skipped + ")"));
+        }
+        if (w.song.title.empty()) {
+            w.song.title = fs::path(w.chartName).stem().string();
+        }
+        Report(ImportStage::Storing, 0.95);
+        return;
+    }
+    case ImportStage::Storing:
+        if (!w.hashed) {
+            std::vector<std::string> hashed = w.song.chartFiles;
+            hashed.push_back(w.audio);
+            w.id = ContentHash(hashed);
+            w.hashed = true;
+            Report(ImportStage::Storing, 0.97);
+            return;
+        }
+        Store();
+        return;
+    case ImportStage::Done:
+        return;
+    }
+}
+
+void ImportJob::CheckAudio() {
+    Work& w = *work;
+    const ReadSong& song = w.song;
+    const fs::path path(w.path);
+    w.chartName = song.chartFiles.empty() ? path.string() : song.chartFiles.front();
+    std::string audio = w.audioOverride.empty() ? song.audioPath : w.audioOverride;
     if (audio.empty()) {
-        throw ImportError(chartName + ": no audio: " +
+        throw ImportError(w.chartName + ": no audio: " +
                           (song.format == "stepmania" ? std::string("#MUSIC is missing")
                            : song.format == "osu"     ? std::string("AudioFilename is missing")
                                                   : std::string("put the song's audio beside the chart")) +
@@ -253,7 +402,7 @@ PreparedImport PrepareImport(const std::string& pathText, const std::string& aud
     }
     std::error_code ec;
     if (!fs::is_regular_file(audio, ec)) {
-        throw ImportError(chartName + ": the audio " + audio + " is not there" +
+        throw ImportError(w.chartName + ": the audio " + audio + " is not there" +
                           (song.format == "stepmania" ? " (#MUSIC)"
                            : song.format == "osu"     ? " (AudioFilename)"
                                                       : ""));
@@ -270,129 +419,115 @@ PreparedImport PrepareImport(const std::string& pathText, const std::string& aud
     if (info.Seconds() <= 0) {
         throw ImportError(audio + ": the file holds no sound");
     }
-    prepared.audio = audio;
-    prepared.audioSeconds = info.Seconds();
-
-    // Every difficulty within the limits, then built.
-    for (std::size_t d = 0; d < 3; ++d) {
-        if (!song.charts[d]) {
-            continue;
-        }
-        const RawChart& chart = *song.charts[d];
-        const std::string label =
-            std::string(DiffNames[d]) + (chart.label.empty() ? "" : " (" + chart.label + ")");
-        if (static_cast<int>(chart.notes.size()) > Limits::NotesPerDifficulty) {
-            throw ImportError(chartName + ": " + label + ": " + std::to_string(chart.notes.size()) +
-                              " notes, over the limit of " + std::to_string(Limits::NotesPerDifficulty) +
-                              " for one difficulty");
-        }
-        const double lastAllowedMs = (info.Seconds() + Limits::PastAudioEndSeconds) * 1000.0;
-        for (const RawNote& note : chart.notes) {
-            // A little before the audio is still playable (the audio waits); more is a wrong offset.
-            if (note.timeMs < -Limits::PastAudioEndSeconds * 1000.0) {
-                throw ImportError(chartName + ": " + note.where + ": a note at " +
-                                  std::to_string(note.timeMs / 1000) +
-                                  " s comes more than 2 s before the audio starts");
-            }
-            if (note.timeMs > lastAllowedMs) {
-                throw ImportError(chartName + ": " + note.where + ": a note at " +
-                                  std::to_string(note.timeMs / 1000) + " s is past the end of the audio (" +
-                                  std::to_string(info.Seconds()) + " s) by more than 2 s");
-            }
-        }
-        BuiltChart built = BuildChart(chart, song.skipped);
-        if (built.playerNotes == 0) {
-            song.skipped.warnings.push_back(label + " has no notes to play and is left out");
-            continue;
-        }
-        prepared.built[d] = std::move(built);
-    }
-    if (!prepared.built[0] && !prepared.built[1] && !prepared.built[2]) {
-        const std::string skipped = SkipSummary(song.skipped);
-        throw ImportError(chartName + ": no playable notes" +
-                          (skipped.empty() ? "" : " (left out: " + skipped + ")"));
-    }
-    if (song.title.empty()) {
-        song.title = fs::path(chartName).stem().string();
-    }
-    return prepared;
+    w.audio = audio;
+    w.audioSeconds = info.Seconds();
 }
 
-} // namespace
+// One difficulty within the limits, then built.
+void ImportJob::BuildDifficulty(std::size_t d) {
+    Work& w = *work;
+    const RawChart& chart = *w.song.charts[d];
+    const std::string label =
+        std::string(DiffNames[d]) + (chart.label.empty() ? "" : " (" + chart.label + ")");
+    if (static_cast<int>(chart.notes.size()) > Limits::NotesPerDifficulty) {
+        throw ImportError(w.chartName + ": " + label + ": " + std::to_string(chart.notes.size()) +
+                          " notes, over the limit of " + std::to_string(Limits::NotesPerDifficulty) +
+                          " for one difficulty");
+    }
+    const double lastAllowedMs = (w.audioSeconds + Limits::PastAudioEndSeconds) * 1000.0;
+    for (const RawNote& note : chart.notes) {
+        // A little before the audio is still playable (the audio waits); more is a wrong offset.
+        if (note.timeMs < -Limits::PastAudioEndSeconds * 1000.0) {
+            throw ImportError(w.chartName + ": " + note.where + ": a note at " +
+                              std::to_string(note.timeMs / 1000) +
+                              " s comes more than 2 s before the audio starts");
+        }
+        if (note.timeMs > lastAllowedMs) {
+            throw ImportError(w.chartName + ": " + note.where + ": a note at " +
+                              std::to_string(note.timeMs / 1000) + " s is past the end of the audio (" +
+                              std::to_string(w.audioSeconds) + " s) by more than 2 s");
+        }
+    }
+    BuiltChart built = BuildChart(chart, w.song.skipped);
+    if (built.playerNotes == 0) {
+        w.song.skipped.warnings.push_back(label + " has no notes to play and is left out");
+        return;
+    }
+    w.built[d] = std::move(built);
+}
+
+void ImportJob::Store() {
+    Work& w = *work;
+    ReadSong& song = w.song;
+    const std::string& id = w.id;
+    outcome.id = id;
+    outcome.title = song.title;
+    if (IsStored(w.dataDir, id)) {
+        outcome.ok = true;
+        outcome.already = true;
+        outcome.message = "\"" + song.title + "\" is already imported as " + id;
+        finished = true;
+        work.reset();
+        Report(ImportStage::Done, 1);
+        return;
+    }
+    nlohmann::json manifest;
+    manifest["id"] = id;
+    manifest["title"] = song.title;
+    manifest["artist"] = song.artist;
+    nlohmann::json sources = nlohmann::json::array();
+    for (const std::string& f : song.chartFiles) {
+        sources.push_back(fs::path(f).filename().string());
+    }
+    manifest["source"] = {
+        {"format", song.format}, {"files", sources}, {"audio", fs::path(w.audio).filename().string()}};
+    manifest["hash"] = id;
+    const std::string audioName = "audio" + Lower(fs::path(w.audio).extension().string());
+    manifest["audio"] = audioName;
+    manifest["audioSeconds"] = w.audioSeconds;
+    nlohmann::json diffs = nlohmann::json::array();
+    nlohmann::json counts = nlohmann::json::object();
+    std::vector<StoredFile> files;
+    std::string summary;
+    for (std::size_t d = 0; d < 3; ++d) {
+        if (!w.built[d]) {
+            continue;
+        }
+        diffs.push_back(DiffNames[d]);
+        counts[DiffNames[d]] = w.built[d]->playerNotes;
+        files.push_back({std::string(DiffNames[d]) + ".json", w.built[d]->chart.dump(1) + "\n", {}});
+        summary += std::string(summary.empty() ? "" : ", ") + DiffNames[d] + " " +
+                   std::to_string(w.built[d]->playerNotes);
+    }
+    manifest["difficulties"] = diffs;
+    manifest["notes"] = counts;
+    const SkipCounts& s = song.skipped;
+    manifest["skipped"] = {{"unplayable", s.unplayable}, {"crowded", s.crowded}, {"events", s.events},
+                           {"kinds", s.kinds},           {"mines", s.mines},     {"lifts", s.lifts},
+                           {"otherLanes", s.otherLanes}};
+    manifest["warnings"] = s.warnings;
+    files.push_back({audioName, {}, w.audio});
+    files.push_back({"manifest.json", manifest.dump(1) + "\n", {}});
+    if (std::string problem = StoreAtomically(w.dataDir, id, files); !problem.empty()) {
+        throw ImportError(problem);
+    }
+    outcome.ok = true;
+    const std::string skipped = SkipSummary(s);
+    outcome.message = "imported \"" + song.title + "\" as " + id + ": " + summary + " notes" +
+                      (skipped.empty() ? "" : "; left out " + skipped);
+    for (const std::string& warning : s.warnings) {
+        outcome.message += "\n  warning: " + warning;
+    }
+    finished = true;
+    work.reset();
+    Report(ImportStage::Done, 1);
+}
 
 ImportOutcome ImportSong(const std::string& path, const std::string& audioPath, const fs::path& dataDir) {
-    ImportOutcome outcome;
-    try {
-        PreparedImport prepared = PrepareImport(path, audioPath);
-        ReadSong& song = prepared.song;
-        std::vector<std::string> hashed = song.chartFiles;
-        hashed.push_back(prepared.audio);
-        const std::string id = ContentHash(hashed);
-        outcome.id = id;
-        outcome.title = song.title;
-        if (IsStored(dataDir, id)) {
-            outcome.ok = true;
-            outcome.already = true;
-            outcome.message = "\"" + song.title + "\" is already imported as " + id;
-            return outcome;
-        }
-        nlohmann::json manifest;
-        manifest["id"] = id;
-        manifest["title"] = song.title;
-        manifest["artist"] = song.artist;
-        nlohmann::json sources = nlohmann::json::array();
-        for (const std::string& f : song.chartFiles) {
-            sources.push_back(fs::path(f).filename().string());
-        }
-        manifest["source"] = {{"format", song.format},
-                              {"files", sources},
-                              {"audio", fs::path(prepared.audio).filename().string()}};
-        manifest["hash"] = id;
-        const std::string audioName = "audio" + Lower(fs::path(prepared.audio).extension().string());
-        manifest["audio"] = audioName;
-        manifest["audioSeconds"] = prepared.audioSeconds;
-        nlohmann::json diffs = nlohmann::json::array();
-        nlohmann::json counts = nlohmann::json::object();
-        std::vector<StoredFile> files;
-        std::string summary;
-        for (std::size_t d = 0; d < 3; ++d) {
-            if (!prepared.built[d]) {
-                continue;
-            }
-            diffs.push_back(DiffNames[d]);
-            counts[DiffNames[d]] = prepared.built[d]->playerNotes;
-            files.push_back(
-                {std::string(DiffNames[d]) + ".json", prepared.built[d]->chart.dump(1) + "\n", {}});
-            summary += std::string(summary.empty() ? "" : ", ") + DiffNames[d] + " " +
-                       std::to_string(prepared.built[d]->playerNotes);
-        }
-        manifest["difficulties"] = diffs;
-        manifest["notes"] = counts;
-        const SkipCounts& s = song.skipped;
-        manifest["skipped"] = {{"unplayable", s.unplayable}, {"crowded", s.crowded}, {"events", s.events},
-                               {"kinds", s.kinds},           {"mines", s.mines},     {"lifts", s.lifts},
-                               {"otherLanes", s.otherLanes}};
-        manifest["warnings"] = s.warnings;
-        files.push_back({audioName, {}, prepared.audio});
-        files.push_back({"manifest.json", manifest.dump(1) + "\n", {}});
-        if (std::string problem = StoreAtomically(dataDir, id, files); !problem.empty()) {
-            throw ImportError(problem);
-        }
-        outcome.ok = true;
-        const std::string skipped = SkipSummary(s);
-        outcome.message = "imported \"" + song.title + "\" as " + id + ": " + summary + " notes" +
-                          (skipped.empty() ? "" : "; left out " + skipped);
-        for (const std::string& w : s.warnings) {
-            outcome.message += "\n  warning: " + w;
-        }
-    } catch (const ImportError& error) {
-        outcome = {};
-        outcome.message = error.what();
-    } catch (const std::exception& error) {
-        outcome = {};
-        outcome.message = path + ": " + error.what();
+    ImportJob job(path, audioPath, dataDir);
+    while (!job.Step(1 << 20)) {
     }
-    return outcome;
+    return job.Outcome();
 }
 
 } // namespace game::songs

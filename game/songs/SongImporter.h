@@ -2,7 +2,11 @@
 
 #include "game/songs/ImportTypes.h"
 
+#include "engine/base/Task.h"
+
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace game::songs {
@@ -18,6 +22,53 @@ struct ImportOutcome {
     /// ok: a one-line summary (difficulties, notes, what was left out); otherwise why not,
     /// naming the file, the line or field, and the limit.
     std::string message;
+};
+
+/// Where an import stands.
+enum class ImportStage { Reading, Analysing, Charting, Storing, Done };
+/// What a player reads for a stage ("Decoding and finding the beats").
+const char* ImportStageText(ImportStage stage);
+
+struct ImportProgress {
+    ImportStage stage = ImportStage::Reading;
+    /// How much of the whole import is done, 0..1.
+    float fraction = 0;
+};
+
+/// One import (see ImportSong) done in small steps, so it can run off the frame or, where there
+/// are no threads, a slice a frame: reading the charts, decoding and analysing a plain audio file
+/// a block at a time, building each difficulty, hashing, storing. Progress may be read from any
+/// thread while another steps it.
+class ImportJob {
+public:
+    ImportJob(std::string path, std::string audioPath, std::filesystem::path dataDir);
+    ~ImportJob();
+    ImportJob(const ImportJob&) = delete;
+    ImportJob& operator=(const ImportJob&) = delete;
+
+    /// Does up to `units` units of work (a block of audio of some thousands of frames, a chart
+    /// file, a difficulty, the store); true once finished. A stop request ends it as failed
+    /// ("cancelled"), nothing stored.
+    bool Step(int units, engine::StopToken stop = {});
+    ImportProgress Progress() const;
+    bool Finished() const { return finished.load(std::memory_order_acquire); }
+    /// What the import did; set once Finished.
+    const ImportOutcome& Outcome() const { return outcome; }
+
+private:
+    struct Work;
+    void Advance();
+    void CheckAudio();
+    void BuildDifficulty(std::size_t d);
+    void Store();
+    void Fail(const std::string& message);
+    void Report(ImportStage now, double done);
+
+    std::unique_ptr<Work> work;
+    std::atomic<ImportStage> stage{ImportStage::Reading};
+    std::atomic<float> fraction{0};
+    std::atomic<bool> finished{false};
+    ImportOutcome outcome;
 };
 
 /// Imports `path` into `dataDir`/songs/<id>/: a StepMania song folder or simfile (`.ssc`, else

@@ -88,9 +88,13 @@ engine::CommandResult Start(engine::ScriptRunner& runner, const engine::ScriptCo
     // The same steps as the menus' play and start buttons, quest and analytics included.
     const Difficult diff = *FromString<Difficult>(c.args.at(2));
     if (mode == "free") {
-        FreePlayScreen::StartSong(*ParseMember<Vexa_Song>(c.args.at(1), SongCount), diff);
+        if (std::string problem = FreePlayScreen::StartSong(*ParseMember<Vexa_Song>(c.args.at(1), SongCount), diff);
+            !problem.empty()) {
+            return engine::CommandResult::Fail(problem);
+        }
     } else if (!StoryModeScreen::StartWeek(*ParseMember<Vexa_Week>(c.args.at(1), WeekCount), diff)) {
-        return engine::CommandResult::Fail("week " + c.args.at(1) + " has no songs in the catalogue");
+        return engine::CommandResult::Fail("week " + c.args.at(1) +
+                                           " cannot start: no songs in the catalogue, or a chart that cannot be read");
     }
     return engine::CommandResult::Ok();
 }

@@ -1,5 +1,6 @@
-// Start-up cost of the content: the whole shipped catalogue (every chart, score and skeleton),
-// and one chart on its own.
+// Start-up cost of the content: the whole shipped catalogue (every score and skeleton; the charts
+// are only found), the same with every chart parsed as well (what start-up did when it parsed
+// them all, one after another here), and one chart on its own.
 
 #include "game/content/CatalogueLoader.h"
 #include "game/content/ChartLoader.h"
@@ -23,6 +24,24 @@ void BM_LoadShippedCatalogue(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadShippedCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadShippedCatalogueAndEveryChart(benchmark::State& state) {
+    for (auto _ : state) {
+        game::CatalogueLoadResult result = game::LoadCatalogue(AssetsDir);
+        if (!result) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+        for (const auto& song : result.catalogue->Songs) {
+            if (const std::string& problem = song->LoadCharts(); !problem.empty()) {
+                state.SkipWithError(problem.c_str());
+                return;
+            }
+        }
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_LoadShippedCatalogueAndEveryChart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadLargestChart(benchmark::State& state) {
     std::string largest;

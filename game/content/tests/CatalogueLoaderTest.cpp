@@ -48,6 +48,9 @@ TEST(CatalogueLoader, LoadsACompleteFolder) {
     ASSERT_EQ(song.Datas.size(), 3u);
     EXPECT_EQ(song.Datas[2].Diff, Difficult::HARD);
     EXPECT_EQ(song.Datas[2].Reward, 40);
+    // Charts are parsed when the song is first played, not at start-up.
+    EXPECT_TRUE(song.Datas[2].SongData.notes.empty());
+    EXPECT_EQ(song.LoadCharts(), "");
     ASSERT_EQ(song.Datas[2].SongData.notes.size(), 1u);
     EXPECT_EQ(song.Datas[2].SongData.notes[0].sectionData[0].pos, 1);
 
@@ -95,6 +98,25 @@ struct BrokenFolder {
 };
 
 class CatalogueLoaderRefuses : public ::testing::TestWithParam<BrokenFolder> {};
+
+// A broken chart does not stop start-up, which parses no chart; the song's first play gets the
+// message start-up used to give, naming the file, the record and the field, every time it is asked.
+TEST(CatalogueLoader, ABrokenChartIsNamedWhenItsSongIsPlayed) {
+    CatalogueFixture fixture;
+    fixture.WriteFile("charts/bad.json", R"({"song": {"bpm": 120, "speed": 1, "notes": [
+        {"mustHitSection": true, "sectionData": [{"timeStart": 1, "pos": 9}]}]}})");
+    SongRecord(fixture, 0)["Datas"][2]["SongData"] = "charts/bad.json";
+    fixture.WriteDocuments();
+    const CatalogueLoadResult result = LoadCatalogue(fixture.Dir());
+    ASSERT_TRUE(result.catalogue.has_value()) << result.error;
+    const SongConfig& tutorial = *result.catalogue->Songs[0];
+    const std::string expected =
+        "catalogue/songs.json: records[0] (Tutorial).Datas[2].SongData: charts/bad.json: "
+        "song.notes[0].sectionData[0].pos: lane code 9 is outside -7..7";
+    EXPECT_EQ(tutorial.LoadCharts(), expected);
+    EXPECT_EQ(tutorial.LoadCharts(), expected);
+    EXPECT_EQ(result.catalogue->Songs[1]->LoadCharts(), "") << "the other songs are unaffected";
+}
 
 TEST_P(CatalogueLoaderRefuses, WithOneMessageNamingFileRecordAndField) {
     CatalogueFixture fixture;
@@ -185,14 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "catalogue/songs.json: records[0] (Tutorial).Music: is missing"},
         BrokenFolder{"RecordsNotArray", [](auto& f) { f.documents["catalogue/weeks.json"]["records"] = 3; },
                      "catalogue/weeks.json: records: must be an array, not a number"},
-        BrokenFolder{"BrokenChart",
-                     [](auto& f) {
-                         f.WriteFile("charts/bad.json", R"({"song": {"bpm": 120, "speed": 1, "notes": [
-                             {"mustHitSection": true, "sectionData": [{"timeStart": 1, "pos": 9}]}]}})");
-                         SongRecord(f, 0)["Datas"][2]["SongData"] = "charts/bad.json";
-                     },
-                     "catalogue/songs.json: records[0] (Tutorial).Datas[2].SongData: charts/bad.json: "
-                     "song.notes[0].sectionData[0].pos: lane code 9 is outside -7..7"},
         BrokenFolder{"BrokenSkeleton",
                      [](auto& f) {
                          f.WriteFile("skeletons/bad.json", R"({"bones": []})");

@@ -40,6 +40,9 @@ void PlayScreen::GetSongData() {
     }
     currentSong =
         ImportedSongPlay::Active() ? ImportedSongPlay::song.get() : config->GetSong(Context::selectedSong);
+    if (currentSong) {
+        currentSong->LoadCharts(); // its tempo sets the dancers' pace below
+    }
     currentEnemy =
         currentSong && Context::selectedSong != Vexa_Song::Tutorial ? currentSong->EnemyData() : nullptr;
     ShowBackground(currentSong);

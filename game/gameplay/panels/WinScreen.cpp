@@ -94,7 +94,10 @@ void WinScreen::OnAppear(int score, float perfect) {
     GameData* data = LiveRecord();
     // An imported song's best result has its own store; the save's lists are the catalogue's.
     const bool imported = ImportedSongPlay::Active();
-    if (imported) {
+    const bool practice = ImportedSongPlay::Practice();
+    if (practice) {
+        // A slowed song is practice: no best, no gold, nothing of the save changes.
+    } else if (imported) {
         songs::MySongs::RecordBest(ImportedSongPlay::id, Context::selectedDiff, score, rank);
     } else if (data) {
         WinRules::RecordBest(
@@ -105,7 +108,8 @@ void WinScreen::OnAppear(int score, float perfect) {
     const int goldTotal = data ? data->Gold : 0;
     SetText(txtGoldTotal, std::to_string(goldTotal));
     const GunConfig* gun = config && data ? config->GetGun(data->CurrentGun) : nullptr;
-    gold = imported ? (gun ? gun->GoldAdd : 0)
+    gold = practice   ? 0
+           : imported ? (gun ? gun->GoldAdd : 0)
            : config
                ? WinRules::GoldEarned(*config, Context::modePlay, Context::selectedDiff,
                                       Context::selectedSong, Context::selectedWeek, gun ? gun->GoldAdd : 0)
@@ -118,7 +122,9 @@ void WinScreen::OnAppear(int score, float perfect) {
         badge->gradient.to = Lerp(look.color, engine::Color::White(), 0.45f);
     }
     SetText(txtRank, look.letter);
-    SetText(txtPerfect, WinRules::PerfectText(perfect));
+    // One line where the rank's text goes; the free-play screen says it in full before the match.
+    SetText(txtPerfect, practice ? "Practice: not saved"
+                                 : WinRules::PerfectText(perfect));
     MatchResults::Fill(txtCounts.Get(), txtCombo.Get(), txtTiming.Get());
 
     SetPartActive(btnAds.Get(), true);
@@ -137,7 +143,7 @@ void WinScreen::OnAppear(int score, float perfect) {
         MatchAnalytics::LogSong("WinSong", MatchAnalytics::CurrentName(), Context::modePlay,
                                 Context::selectedDiff);
     }
-    if (data) {
+    if (data && !practice) {
         data->PlayCount = SaturatingAdd(data->PlayCount, 1);
         // The rating popup is a later part of the game: until it exists the first win is not
         // marked as shown, so the popup still comes once it does.

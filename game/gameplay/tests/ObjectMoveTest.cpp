@@ -9,7 +9,9 @@ class ObjectMoveTest : public MatchFixture {
 protected:
     void SetUp() override {
         BuildCatalogue({Chart({Section(true, {})})});
-        controller->song = &ConfigManager::Instance()->GetSong(Vexa_Song::Tutorial)->Datas[0].SongData;
+        const SongConfig* tutorial = ConfigManager::Instance()->GetSong(Vexa_Song::Tutorial);
+        tutorial->LoadCharts();
+        controller->song = &tutorial->Datas[0].SongData;
     }
     /// A note from the pool at (x, y), armed.
     ObjectMove& Arm(float x, float y, int type, float beats, bool isHit) {

@@ -13,6 +13,7 @@
 #include "game/screens/menus/MenuParts.h"
 #include "game/screens/menus/PlayModeScreen.h"
 #include "game/songs/MySongs.h"
+#include "game/songs/PracticeSpeed.h"
 #include "game/ui/GUIManager.h"
 
 #include "engine/object/CloneMap.h"
@@ -51,6 +52,39 @@ void FreePlayScreen::Awake() {
         AudioAssistant::Shot(TYPE_SOUND::TOUCH);
         ShowMySongs(true);
     });
+    BindButton(*this, "Top/ButtonSpeed", [this] { OnClickSpeed(); });
+    ShowSpeed();
+}
+
+void FreePlayScreen::OnClickSpeed() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    const std::vector<double> speeds = songs::PracticeSpeed::Offered();
+    const auto at = std::find(speeds.begin(), speeds.end(), practiceSpeed);
+    practiceSpeed = at == speeds.end() || std::next(at) == speeds.end() ? speeds.front() : *std::next(at);
+    ShowSpeed();
+}
+
+void FreePlayScreen::ShowSpeed() {
+    const std::vector<double> speeds = songs::PracticeSpeed::Offered();
+    if (std::find(speeds.begin(), speeds.end(), practiceSpeed) == speeds.end()) {
+        practiceSpeed = 1.0;
+    }
+    if (engine::Transform* button = GetTransform().Find("Top/ButtonSpeed")) {
+        // Without the time-stretcher there is one speed: nothing to choose.
+        button->GetGameObject().SetActive(speeds.size() > 1);
+        if (engine::Transform* label = button->Find("txtSpeed")) {
+            if (auto* text = label->GetGameObject().GetComponent<engine::Text>()) {
+                text->SetText(songs::PracticeSpeed::Label(practiceSpeed));
+            }
+        }
+    }
+    if (engine::Transform* note = GetTransform().Find("Top/txtPractice")) {
+        note->GetGameObject().SetActive(practiceSpeed != 1.0);
+        if (auto* text = note->GetGameObject().GetComponent<engine::Text>()) {
+            text->SetText("Practice at " + songs::PracticeSpeed::Label(practiceSpeed) +
+                          " \u2014 not saved as a best");
+        }
+    }
 }
 
 void FreePlayScreen::ShowMySongs(bool mine) {
@@ -191,16 +225,32 @@ engine::GameObject& FreePlayScreen::CellForIndex(engine::ScrollList& list, int i
     return *cellObject;
 }
 
-void FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
+std::string FreePlayScreen::StartSong(Vexa_Song song, Difficult diff) {
     ImportedSongPlay::Clear();
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
+    const SongConfig* config = catalogue ? catalogue->GetSong(song) : nullptr;
+    // Its charts are parsed now, the first time it is played; a broken one stops it here.
+    if (const std::string& problem = config ? config->LoadCharts() : std::string(); !problem.empty()) {
+        engine::Log::Error("[FreePlayScreen] " + problem);
+        return problem;
+    }
+    const bool practice = practiceSpeed != 1.0 && config;
+    if (practice) {
+        // The slowed copy plays in the catalogue song's place, on its stage; its stretched music
+        // waits in a scratch file in the data folder.
+        ImportedSongPlay::song =
+            songs::PracticeSpeed::SongAt(*config, practiceSpeed, songs::MySongs::DataDir());
+        ImportedSongPlay::speed = practiceSpeed;
+    }
     Context::modePlay = MODE_PLAY::FREE_PLAY;
     Context::selectedSong = song;
     Context::selectedDiff = diff;
     MenuActions::EnterMatch();
-    if (GameManager* manager = Singleton<GameManager>::Instance()) {
+    if (GameManager* manager = Singleton<GameManager>::Instance(); manager && !practice) {
         manager->ProgressQuest(Vexa_DailyQuest::PlayFreeMode, 1, true);
     }
     MatchAnalytics::LogSong("PlaySong", ToString(song), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+    return {};
 }
 
 std::string FreePlayScreen::StartMySong(const std::string& id, Difficult diff) {
@@ -223,13 +273,18 @@ std::string FreePlayScreen::StartMySong(const std::string& id, Difficult diff) {
             song->DefaultBF = host->DefaultBF;
         }
     }
+    const bool practice = practiceSpeed != 1.0;
+    if (practice) {
+        song = songs::PracticeSpeed::SongAt(*song, practiceSpeed, found->folder);
+    }
     ImportedSongPlay::song = std::move(song);
     ImportedSongPlay::id = id;
+    ImportedSongPlay::speed = practiceSpeed;
     Context::modePlay = MODE_PLAY::FREE_PLAY;
     Context::selectedSong = HostSong;
     Context::selectedDiff = diff;
     MenuActions::EnterMatch();
-    if (GameManager* manager = Singleton<GameManager>::Instance()) {
+    if (GameManager* manager = Singleton<GameManager>::Instance(); manager && !practice) {
         manager->ProgressQuest(Vexa_DailyQuest::PlayFreeMode, 1, true);
     }
     MatchAnalytics::LogSong("PlaySong", "MySong", MODE_PLAY::FREE_PLAY, diff);

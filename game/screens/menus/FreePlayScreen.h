@@ -50,6 +50,10 @@ public:
     void OnAppear(bool reload);
     void Init(bool isReload);
     void ButtonBack();
+    /// The speed button: the next practice speed (1x, 0.75x, 0.5x, back to 1x).
+    void OnClickSpeed();
+    /// The speed the next free-play start plays at (1: normal); a practice speed keeps no best.
+    static double PracticeSpeed() { return practiceSpeed; }
     /// Shows the My songs tab (true) or the catalogue (false); the screen keeps the last choice.
     void ShowMySongs(bool mine);
     bool IsShowingMySongs() const { return showingMine; }
@@ -70,8 +74,11 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 
     /// Starts `song` at `diff` in free play as the song's play button does: the play context,
-    /// the match, the PlayFreeMode quest and "PlaySong".
-    static void StartSong(Vexa_Song song, Difficult diff);
+    /// the match, the PlayFreeMode quest and "PlaySong". At a practice speed it plays the song's
+    /// slowed copy and counts for no quest.
+    /// Returns why not (a chart of the song that cannot be read, named with its file and field;
+    /// also logged), empty when started.
+    static std::string StartSong(Vexa_Song song, Difficult diff);
     /// Starts the imported song `id` at `diff` as its play button on the My songs tab does: it
     /// borrows the stage and opponent of HostSong and keeps its results apart. Returns why not
     /// (no such song, a difficulty it lacks, damaged files), empty when started.
@@ -84,8 +91,11 @@ protected:
 
 private:
     const SongConfig* SongAt(int index) const;
+    void ShowSpeed();
 
     bool showingMine = false;
+    /// Chosen on this screen; kept while the game runs, never saved.
+    static inline double practiceSpeed = 1.0;
 };
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/CloneMap.h"
 #include "engine/object/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -61,7 +62,12 @@ void MySongsTab::Awake() {
             itemTemplate = &t->GetGameObject();
         }
     }
+    progress = FindPartObject(*this, "Progress");
+    progressFill = FindPart<engine::Image>(*this, "Progress/Bar/Fill");
+    txtProgress = FindPart<engine::Text>(*this, "Progress/txtProgress");
+    buttonImport = FindPartObject(*this, "ButtonImport");
     BindButton(*this, "ButtonImport", [this] { OnClickImport(); });
+    BindButton(*this, "Progress/ButtonCancel", [this] { OnClickCancel(); });
 }
 
 void MySongsTab::OnCloned(const engine::CloneMap& map) {
@@ -70,14 +76,28 @@ void MySongsTab::OnCloned(const engine::CloneMap& map) {
     txtEmpty = map.Remap(txtEmpty);
     mineList = map.Remap(mineList);
     itemTemplate = map.Remap(itemTemplate);
+    progress = map.Remap(progress);
+    progressFill = map.Remap(progressFill);
+    txtProgress = map.Remap(txtProgress);
+    buttonImport = map.Remap(buttonImport);
+    import.reset(); // a copy starts with no import of its own
 }
 
 void MySongsTab::OnEnable() {
     Refresh();
     ShowPath();
+    ShowImporting(Importing());
 }
 
 void MySongsTab::Update() {
+    if (Importing()) {
+        if (std::optional<songs::ImportOutcome> outcome = import->Poll()) {
+            ShowImporting(false);
+            Imported(*outcome);
+        } else {
+            ShowProgress();
+        }
+    }
     engine::Input& input = GetWorld().Service<engine::Input>();
     // A dropped file is imported at once: dropping it is the whole gesture.
     if (!input.DroppedFiles().empty()) {
@@ -132,8 +152,49 @@ void MySongsTab::OnClickImport() {
     Import(path);
 }
 
+void MySongsTab::OnClickCancel() {
+    AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+    if (Importing()) {
+        import->Cancel();
+    }
+}
+
 void MySongsTab::Import(const std::string& what) {
-    const songs::ImportOutcome outcome = songs::ImportSong(what, "", songs::MySongs::DataDir());
+    if (Importing()) {
+        return; // one at a time: the Import button is hidden meanwhile, but a drop can still come
+    }
+    if (!import) {
+        import = std::make_shared<songs::BackgroundImport>();
+    }
+    import->Start(what, "", songs::MySongs::DataDir());
+    ShowImporting(true);
+}
+
+void MySongsTab::ShowImporting(bool on) {
+    if (engine::GameObject* bar = progress.Get()) {
+        bar->SetActive(on);
+    }
+    if (engine::GameObject* button = buttonImport.Get()) {
+        button->SetActive(!on);
+    }
+    if (engine::Text* status = txtStatus.Get()) {
+        status->GetGameObject().SetActive(!on);
+    }
+    if (on) {
+        ShowProgress();
+    }
+}
+
+void MySongsTab::ShowProgress() {
+    const songs::ImportProgress now = import ? import->Progress() : songs::ImportProgress{};
+    if (engine::Image* fill = progressFill.Get()) {
+        fill->SetFillAmount(now.fraction);
+    }
+    SetText(txtProgress, std::string(songs::ImportStageText(now.stage)) + " " +
+                             std::to_string(static_cast<int>(now.fraction * 100.0f)) + "%");
+}
+
+void MySongsTab::Imported(const songs::ImportOutcome& outcome) {
     if (outcome.ok) {
         engine::Log::Info("my songs: " + outcome.message);
         SetStatus(outcome.already ? "\"" + outcome.title + "\" is already in your songs"

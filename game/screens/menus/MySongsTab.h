@@ -1,16 +1,19 @@
 #pragma once
 
+#include "game/songs/BackgroundImport.h"
 #include "game/songs/MySongs.h"
 
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/ui/ScrollList.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class GameObject;
+class Image;
 class Text;
 } // namespace engine
 
@@ -18,7 +21,9 @@ namespace game {
 
 /// The My songs tab of the free-play screen: the player's imported songs in a list, each with
 /// its best score at the chosen difficulty and a play button, and an import field that takes a
-/// typed path (Enter or the Import button) or a file dropped on the window.
+/// typed path (Enter or the Import button) or a file dropped on the window. The import runs off
+/// the frame; meanwhile a progress bar with the stage and a Cancel button stand in for the status
+/// line and the Import button.
 class MySongsTab : public engine::Cloneable<MySongsTab>, public engine::ScrollListDataSource {
 public:
     static constexpr float CellHeight = 130;
@@ -27,8 +32,12 @@ public:
     void Refresh();
     /// Imports the typed path and shows how it went.
     void OnClickImport();
+    /// Stops the running import; it reports "cancelled" and stores nothing.
+    void OnClickCancel();
     /// The path typed so far.
     const std::string& TypedPath() const { return path; }
+    /// An import is running.
+    bool Importing() const { return import && import->Running(); }
 
     int CellCount() override;
     float CellSize(int index) override;
@@ -45,12 +54,21 @@ private:
     void ShowPath();
     void SetStatus(const std::string& text);
     void Import(const std::string& what);
+    void ShowImporting(bool on);
+    void ShowProgress();
+    void Imported(const songs::ImportOutcome& outcome);
 
     engine::Handle<engine::Text> txtPath;
     engine::Handle<engine::Text> txtStatus;
     engine::Handle<engine::GameObject> txtEmpty;
     engine::Handle<engine::ScrollList> mineList;
     engine::Handle<engine::GameObject> itemTemplate;
+    engine::Handle<engine::GameObject> progress;
+    engine::Handle<engine::Image> progressFill;
+    engine::Handle<engine::Text> txtProgress;
+    engine::Handle<engine::GameObject> buttonImport;
+    /// The running import (null before the first); shared only so the component stays copyable.
+    std::shared_ptr<songs::BackgroundImport> import;
     std::string path;
     std::vector<songs::MySong> songs;
     /// The difficulty each song's item shows, by song id.

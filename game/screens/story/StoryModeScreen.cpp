@@ -289,6 +289,14 @@ bool StoryModeScreen::StartWeek(Vexa_Week id, Difficult diff) {
                            " has no songs in the catalogue; nothing to start");
         return false;
     }
+    // The week's charts are parsed now, the first time they are played; a broken one stops it.
+    for (int i = 0; i < static_cast<int>(week->ListSongs.size()); ++i) {
+        const SongConfig* song = week->GetSongConfig(i);
+        if (const std::string& problem = song ? song->LoadCharts() : std::string(); !problem.empty()) {
+            engine::Log::Error("[StoryModeScreen] " + problem);
+            return false;
+        }
+    }
     Context::modePlay = MODE_PLAY::STORY_MODE;
     Context::selectedWeek = id;
     Context::selectedSong = week->ListSongs.front();

@@ -1,9 +1,11 @@
 // Imported charts played by the real match under autoplay: every player note caught, each at its
-// authored time within a frame, every hold scoring for its authored length.
+// authored time within a frame, every hold scoring for its authored length; at a practice speed,
+// at its authored time in the music slowed to that speed, each hold as much longer.
 #include "game/content/ChartMath.h"
 #include "game/content/NoteGeometry.h"
 #include "game/gameplay/tests/MatchFixture.h"
 #include "game/songs/MySongs.h"
+#include "game/songs/PracticeSpeed.h"
 #include "game/songs/SongImporter.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,8 @@ struct MatchCase {
     std::string path;
     std::string audio;
     Difficult diff;
-    int holds; ///< holds the chart keeps
+    int holds;          ///< holds the chart keeps
+    double speed = 1.0; ///< practice speed
 };
 
 class ImportedMatch : public game::testing::MatchFixture, public ::testing::WithParamInterface<MatchCase> {};
@@ -36,7 +39,8 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
     std::string error;
     const std::shared_ptr<SongConfig> config = MySongs::Load(*found, error);
     ASSERT_TRUE(config) << error;
-    const Song& chart = config->Datas[static_cast<std::size_t>(c.diff)].SongData;
+    const Song chart =
+        PracticeSpeed::ChartAt(config->Datas[static_cast<std::size_t>(c.diff)].SongData, c.speed);
 
     // The authored time of every player note, as the match clock reads it, from the raw notes.
     struct Expect {
@@ -48,7 +52,9 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
     for (const Notes& section : chart.notes) {
         for (const auto& raw : section.sectionNotes) {
             if (ChartMath::ReadLaneCode(static_cast<int>(raw[1]), section.mustHitSection).ownerIsPlayer) {
-                expected.push_back({raw[0] / 1000.0 + audioDelay - chart.startTime, raw[2]});
+                // In music slowed to `speed`, a sound at t plays at t / speed.
+                expected.push_back(
+                    {raw[0] / 1000.0 / c.speed + audioDelay - chart.startTime, raw[2] / c.speed});
             }
         }
     }
@@ -82,7 +88,7 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
     controller->SetAutoplay(true);
     StartAndRunToGo();
     clock = controller->time;
-    for (int i = 0; i < 60 * 30 && log.winFrames.empty(); ++i) {
+    for (int i = 0; i < 60 * 60 && log.winFrames.empty(); ++i) {
         // Notes back in the pool may come back as new ones.
         std::erase_if(seen, [](const ObjectMove* n) { return !n->IsActiveAndEnabled(); });
         Step();
@@ -112,16 +118,20 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ImportedMatch,
-    ::testing::Values(MatchCase{"StepManiaChallenge", Fixtures + "sm_song", "", Difficult::HARD, 2},
-                      MatchCase{"StepManiaEasy", Fixtures + "sm_song", "", Difficult::EASY, 0},
-                      MatchCase{"SscWithDelays", Fixtures + "ssc_song", "", Difficult::NORMAL, 1},
-                      MatchCase{"OsuDense", Fixtures + "osu_song", "", Difficult::HARD, 2},
-                      MatchCase{"OsuSparse", Fixtures + "osu_song", "", Difficult::EASY, 1},
-                      MatchCase{"Sections", Fixtures + "click120.json", "", Difficult::NORMAL, 2},
-                      MatchCase{"AutoChartedHard", Fixtures + "click120.mp3", "", Difficult::HARD, 0},
-                      MatchCase{"AutoChartedHolds", Fixtures + "tones.ogg", "", Difficult::EASY, 10},
-                      MatchCase{"FlatSections", Fixtures + "flat.json", Fixtures + "click120.ogg",
-                                Difficult::NORMAL, 1}),
+    ::testing::Values(
+        MatchCase{"StepManiaChallenge", Fixtures + "sm_song", "", Difficult::HARD, 2},
+        MatchCase{"StepManiaEasy", Fixtures + "sm_song", "", Difficult::EASY, 0},
+        MatchCase{"SscWithDelays", Fixtures + "ssc_song", "", Difficult::NORMAL, 1},
+        MatchCase{"OsuDense", Fixtures + "osu_song", "", Difficult::HARD, 2},
+        MatchCase{"OsuSparse", Fixtures + "osu_song", "", Difficult::EASY, 1},
+        MatchCase{"Sections", Fixtures + "click120.json", "", Difficult::NORMAL, 2},
+        MatchCase{"AutoChartedHard", Fixtures + "click120.mp3", "", Difficult::HARD, 0},
+        MatchCase{"AutoChartedHolds", Fixtures + "tones.ogg", "", Difficult::EASY, 10},
+        MatchCase{"FlatSections", Fixtures + "flat.json", Fixtures + "click120.ogg", Difficult::NORMAL, 1},
+        MatchCase{"SectionsAtHalfSpeed", Fixtures + "click120.json", "", Difficult::NORMAL, 2, 0.5},
+        MatchCase{"StepManiaAtThreeQuarters", Fixtures + "sm_song", "", Difficult::HARD, 2, 0.75},
+        MatchCase{"SscWithDelaysAtHalfSpeed", Fixtures + "ssc_song", "", Difficult::NORMAL, 1, 0.5},
+        MatchCase{"AutoChartedHoldsAtHalfSpeed", Fixtures + "tones.ogg", "", Difficult::EASY, 10, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

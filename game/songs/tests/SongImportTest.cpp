@@ -5,7 +5,9 @@
 #include "engine/platform/SimulatedClocks.h"
 #include "game/content/ChartLoader.h"
 #include "game/content/ChartMath.h"
+#include "engine/audio/AudioClip.h"
 #include "game/songs/AutoCharter.h"
+#include "game/songs/BackgroundImport.h"
 #include "game/songs/MySongs.h"
 #include "game/songs/SongImporter.h"
 
@@ -15,6 +17,8 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace game::songs {
@@ -256,6 +260,91 @@ TEST_F(SongImport, AFailedWriteLeavesNothing) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(outcome.message.find("songs: cannot create"), std::string::npos) << outcome.message;
     EXPECT_EQ(Written(), std::vector<std::string>{"songs"});
+}
+
+// Stepped a unit at a time, an import goes through its stages in order with its share of the work
+// only growing, and stores what the import in one go stores; stopped halfway it stores nothing.
+TEST_F(SongImport, StepsThroughItsStagesAndStopsCleanly) {
+    const std::string audio = Copy("click120.ogg", "clicks/click120.ogg");
+    ImportJob job(audio, "", data);
+    std::vector<ImportStage> stages;
+    float last = 0;
+    int steps = 0;
+    while (!job.Step(1)) {
+        const ImportProgress now = job.Progress();
+        EXPECT_GE(now.fraction, last) << ImportStageText(now.stage);
+        last = now.fraction;
+        if (stages.empty() || stages.back() != now.stage) {
+            stages.push_back(now.stage);
+        }
+        ASSERT_LT(++steps, 1000);
+    }
+    EXPECT_EQ(stages, (std::vector<ImportStage>{ImportStage::Analysing, ImportStage::Charting, ImportStage::Storing}));
+    EXPECT_GT(steps, 60) << "the 12 s file is analysed in blocks, not at once";
+    ASSERT_TRUE(job.Outcome().ok) << job.Outcome().message;
+    EXPECT_EQ(job.Progress().stage, ImportStage::Done);
+    EXPECT_FLOAT_EQ(job.Progress().fraction, 1.0f);
+    const fs::path stored = data / "songs" / job.Outcome().id;
+    const ImportOutcome again = ImportSong(audio, "", root / "other");
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(again.id, job.Outcome().id);
+    for (const char* file : {"EASY.json", "NORMAL.json", "HARD.json"}) {
+        std::ifstream a(stored / file), b(root / "other" / "songs" / again.id / file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}))
+            << file << " differs between a stepped import and one in one go";
+    }
+
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    ImportJob stopped(Copy("tones.ogg", "tones/tones.ogg"), "", root / "stopped");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_FALSE(stopped.Step(1, engine::StopToken(stop)));
+    }
+    stop->store(true);
+    EXPECT_TRUE(stopped.Step(1, engine::StopToken(stop)));
+    EXPECT_FALSE(stopped.Outcome().ok);
+    EXPECT_NE(stopped.Outcome().message.find("cancelled; nothing was stored"), std::string::npos)
+        << stopped.Outcome().message;
+    EXPECT_FALSE(fs::exists(root / "stopped" / "songs") && !fs::is_empty(root / "stopped" / "songs"));
+}
+
+// Off the frame: on a worker it finishes while the caller keeps polling, a cancel stores nothing;
+// with loads awaited (headless) it goes a slice a look, the same slices on every run.
+TEST_F(SongImport, BackgroundImportRunsOffTheFrame) {
+    const std::string clicks = Copy("click120.ogg", "clicks/click120.ogg");
+    BackgroundImport import;
+    import.Start(clicks, "", data);
+    std::optional<ImportOutcome> outcome;
+    for (int i = 0; i < 20000 && !(outcome = import.Poll()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(outcome && outcome->ok) << (outcome ? outcome->message : "never finished");
+    EXPECT_FALSE(import.Running());
+
+    import.Start(Copy("tones.ogg", "tones/tones.ogg"), "", data);
+    import.Cancel();
+    outcome.reset();
+    for (int i = 0; i < 20000 && !(outcome = import.Poll()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_NE(outcome->message.find("cancelled"), std::string::npos) << outcome->message;
+    EXPECT_EQ(MySongs::List(data).size(), 1u) << "the cancelled import left nothing";
+
+    engine::AudioClip::SetLoadsAwaitedOnLook(true);
+    std::vector<std::vector<float>> runs;
+    for (int run = 0; run < 2; ++run) {
+        BackgroundImport sliced;
+        sliced.Start(clicks, "", root / ("sliced" + std::to_string(run)));
+        runs.emplace_back();
+        for (int look = 0; look < 1000 && !sliced.Poll(); ++look) {
+            runs.back().push_back(sliced.Progress().fraction);
+        }
+    }
+    engine::AudioClip::SetLoadsAwaitedOnLook(false);
+    EXPECT_GT(runs[0].size(), 5u) << "a 12 s file takes several slices";
+    EXPECT_EQ(runs[0], runs[1]) << "the same progress at the same look";
+    EXPECT_TRUE(std::is_sorted(runs[0].begin(), runs[0].end()));
 }
 
 // The click track: 24 clicks of 30 ms, one every 0.5 s, 12 s at 44.1 kHz stereo.
