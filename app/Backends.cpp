@@ -58,7 +58,13 @@ public:
         pulled.assign(static_cast<std::size_t>(framesPerFrame) * 2, 0.0f);
     }
 
-    bool PollEvents(engine::Input& input) override { return video->PollEvents(input); }
+    bool PollEvents(engine::Input& input) override {
+        // Once a frame, before the game looks: whether the device plays what the mixer renders.
+        if (device && mixer) {
+            mixer->SetOutputRunning(device->IsRunning());
+        }
+        return video->PollEvents(input);
+    }
     void SetFrameDrawn(bool drawn) override { video->SetFrameDrawn(drawn); }
     void Present() override {
         if (!device && mixer) {

@@ -37,17 +37,18 @@
 namespace lanefire {
 namespace {
 
-std::int64_t NowNanos() {
+// Used by the measurement below, which needs the XTest extension (not in every build).
+[[maybe_unused]] std::int64_t NowNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-double Rounded(double value, double unit = 1e-3) {
+[[maybe_unused]] double Rounded(double value, double unit = 1e-3) {
     return std::round(value / unit) * unit;
 }
 
-bool MainScreenShown() {
+[[maybe_unused]] bool MainScreenShown() {
     game::GUIManager* gui =
         engine::World::Current() ? game::Singleton<game::GUIManager>::Existing() : nullptr;
     const game::UIPanel* screen = gui ? gui->GetCurrentScreen() : nullptr;

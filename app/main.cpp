@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,9 @@ constexpr int failureExit = 1;
 // Without a script a headless run is a smoke test: ten game seconds, then a clean exit.
 constexpr std::int64_t headlessFrames = 600;
 
-int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
+// `handedOff` is set when the browser calls the frames from now on, after main has returned: then
+// the game must live as long as the page, and nothing it uses may be torn down.
+int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline, bool& handedOff) {
     game::StartLoadingCatalogue(options.assetsDir.string()); // read while the window opens
     std::unique_ptr<engine::Backend> backend = lanefire::CreateBackend(options);
     if (!backend && !options.headless) {
@@ -47,9 +50,11 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
     }
     std::unique_ptr<engine::ClockSource> clock = lanefire::CreateClock(options);
 
-    engine::Application app(std::move(backend), std::move(clock), options);
+    auto appOwner = std::make_unique<engine::Application>(std::move(backend), std::move(clock), options);
+    engine::Application& app = *appOwner;
     app.SetTimeline(timeline);
-    engine::ScriptRunner runner(app);
+    auto runnerOwner = std::make_unique<engine::ScriptRunner>(app);
+    engine::ScriptRunner& runner = *runnerOwner;
     app.GetBackend().RegisterCommands(runner);
     runner.SetClickResolver(engine::ResolveUiClick);
     lanefire::RegisterScriptExpectations(runner);
@@ -70,7 +75,13 @@ int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline) {
         }
         return result.exitCode;
     }
-    return app.Run(options.headless ? headlessFrames : -1);
+    const int code = app.Run(options.headless ? headlessFrames : -1);
+    if (app.HandedToBrowser()) {
+        handedOff = true;
+        static_cast<void>(runnerOwner.release()); // kept for the page's lifetime
+        static_cast<void>(appOwner.release());
+    }
+    return code;
 }
 
 } // namespace
@@ -128,7 +139,11 @@ int main(int argc, char** argv) {
     if (options.network) {
         engine::Platform::Get().Network().Force(*options.network);
     }
-    const int code = Play(options, timeline ? &*timeline : nullptr);
+    bool handedOff = false;
+    const int code = Play(options, timeline ? &*timeline : nullptr, handedOff);
+    if (handedOff) {
+        return code; // the browser runs the game on; its platform stays
+    }
     if (timeline) {
         timeline->SaveStopPoint(engine::Platform::Get().Prefs());
     }

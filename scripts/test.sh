@@ -9,7 +9,9 @@
 #            HARD match and a whole story week;
 #  release   the other whole matches played through by scripts and the crash test (the game killed
 #            at random instants, its saves checked), in a GCC Release build of the game alone;
-#  fuzz      every loader of outside data fuzzed for a short while in the sanitizer tree.
+#  fuzz      every loader of outside data fuzzed for a short while in the sanitizer tree;
+#  web       the browser build (scripts/web.sh; its libraries from Debian's sources, kept in
+#            build/web-deps) checked in headless chromium at a phone's size (scripts/web-test.sh).
 # Prints each stage's wall time at the end. Every compile goes through ccache, whose cache is kept
 # in build/ccache (or $CCACHE_DIR), so a rerun recompiles only what changed.
 #
@@ -86,7 +88,12 @@ stage_fuzz() {
   LANEFIRE_FUZZ_BUILD=$sanitize_tree scripts/fuzz.sh 20
 }
 
-all_stages=(engine sanitize release fuzz)
+stage_web() {
+  LANEFIRE_JOBS=$jobs scripts/web.sh
+  scripts/web-test.sh
+}
+
+all_stages=(engine sanitize release fuzz web)
 stages=("$@")
 ((${#stages[@]})) || stages=("${all_stages[@]}")
 for s in "${stages[@]}"; do

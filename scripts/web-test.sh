@@ -27,6 +27,9 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 # A free port on the loopback interface, chosen by the server itself (port 0), read from its first line.
+# The log exists before the server starts (its redirect happens in the background child, which
+# may not have run when the first read below does).
+: >"$out/server.log"
 python3 -u "$root/web/serve.py" --dir "$root/build/web" --tests "$root/web/test" --port 0 --quiet \
   >"$out/server.log" 2>&1 &
 server=$!

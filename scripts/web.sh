@@ -39,12 +39,15 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 # The optimizer's JavaScript passes need acorn, which Debian keeps here.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-# Emscripten's own cache is read-only in Debian's package; the libraries it generates go here.
-export EM_CACHE="$deps/em-cache"
-if [ ! -d "$EM_CACHE" ]; then
-  mkdir -p "$deps"
-  cp -r /usr/share/emscripten/cache "$EM_CACHE"
-fi
+# Emscripten's system libraries (libc, libc++ with and without exceptions, SDL's GL and audio
+# glue...) come prebuilt in Debian's package, in a frozen cache that holds every variant this build
+# links: nothing is built or copied for them. (A flag that needs a variant not in it stops the link
+# with "FROZEN_CACHE is set, but cache file is missing".)
+export EM_CACHE=/usr/share/emscripten/cache
+# pkg-config looks only at the libraries built here: the machine's own (x86-64) ones must not be
+# found by the browser build.
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+unset PKG_CONFIG_PATH
 
 # --- Source packages -------------------------------------------------------------------------
 # apt-get source needs deb-src lines: the same archive and suites as the binary ones.
@@ -81,9 +84,10 @@ srcdir() {
 }
 
 # --- Third-party libraries (cached) ----------------------------------------------------------
-# C++ libraries throw like the game does (it catches exceptions), so they are built with them.
+# C++ libraries throw like the game does (it catches exceptions), so they are built with them,
+# WebAssembly's own kind, as the game is (web/WebBuild.cmake).
 emflags="-O2"
-emcxxflags="-O2 -fexceptions"
+emcxxflags="-O2 -fwasm-exceptions"
 cmake_lib() { # cmake_lib <name> <source dir> [cmake options...]
   local name="$1" src="$2"; shift 2
   local out="$deps/build/$name"
@@ -95,9 +99,18 @@ cmake_lib() { # cmake_lib <name> <source dir> [cmake options...]
     { tail -n 30 "$out.log"; echo "web.sh: building $name failed (log: $out.log)" >&2; exit 1; }
 }
 
+# What a library's build depends on beyond its source and the options below: the C++ ones are
+# built again when the C++ flags change (the C ones do not throw and keep an empty key).
+stamp_key() {
+  case "$1" in
+    fmt) echo "$emcxxflags" ;;
+    *) echo "" ;;
+  esac
+}
+
 build_lib() { # build_lib <name>: builds it unless its stamp says it is done
   local name="$1" stamp="$deps/stamps/$1"
-  if [ -f "$stamp" ]; then return; fi
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(stamp_key "$name")" ]; then return; fi
   mkdir -p "$deps/stamps" "$deps/build" "$prefix"
   local t0=$SECONDS
   echo "web.sh: building $name for the web"
@@ -118,8 +131,17 @@ build_lib() { # build_lib <name>: builds it unless its stamp says it is done
       ;;
     sdl2)
       fetch libsdl2
+      # Its configure's few hundred questions to the compiler are answered from web/sdl2-checks.cmake
+      # when that file was made for this SDL and this emscripten (its first line says which).
+      local known=() versions
+      versions="# for $(basename "$(ls "$deps"/src/libsdl2/*.dsc)" .dsc) emscripten $(dpkg-query -W -f='${Version}' emscripten)"
+      if [ "$(head -n 1 "$root/web/sdl2-checks.cmake")" = "$versions" ]; then
+        known=(-C "$root/web/sdl2-checks.cmake")
+      else
+        echo "web.sh: web/sdl2-checks.cmake is for other versions (${versions#\# for }); SDL's configure asks itself (slow)"
+      fi
       cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-        -DSDL_THREADS=OFF
+        -DSDL_THREADS=OFF "${known[@]}"
       ;;
     sdl2_ttf)
       fetch libsdl2-ttf
@@ -144,7 +166,7 @@ build_lib() { # build_lib <name>: builds it unless its stamp says it is done
       cmake_lib json "$(srcdir nlohmann-json3)" -DJSON_BuildTests=OFF
       ;;
   esac
-  touch "$stamp"
+  stamp_key "$name" >"$stamp"
   echo "web.sh: $name built in $((SECONDS - t0)) s"
 }
 

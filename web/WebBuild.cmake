@@ -1,10 +1,12 @@
 # The browser build: Emscripten, no threads, the libraries scripts/web.sh built from Debian's
 # sources (found through CMAKE_PREFIX_PATH / CMAKE_FIND_ROOT_PATH), exceptions on (the game
-# catches them).
-add_compile_options(-fexceptions)
+# catches them). WebAssembly's own exceptions, not Emscripten's JavaScript ones: those route every
+# call that may throw through JavaScript and made start-up and frames far slower (every browser
+# of the last years has them).
+add_compile_options(-fwasm-exceptions)
 # Its clang (14) takes coroutines from <experimental/coroutine> and says so on every co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(Freetype REQUIRED)

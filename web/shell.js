@@ -130,8 +130,33 @@ function resumeAudio() {
   var ctx = Module.SDL2 && Module.SDL2.audioContext;
   if (ctx && ctx.state === "suspended") ctx.resume().catch(function () {});
 }
+// The browser's back (a phone's back gesture, the back button) is the game's back button: the page
+// keeps one history entry of its own, and a step back off it reaches the game as the back key
+// (SDL reads the key "BrowserBack" as AC Back, the engine's "ac_back"). The entry is pushed again
+// on the player's next touch or key, not at once: browsers skip entries a page pushed by itself,
+// and a back with nothing left to close in the game leaves the page as usual.
+var backArmed = false;
+function armBack(e) {
+  if (backArmed || scriptName || (e && e.isTrusted === false)) return;
+  backArmed = true;
+  history.pushState({ lanefire: "back" }, "");
+}
+function sendBackKey() {
+  var key = { key: "BrowserBack", code: "BrowserBack", keyCode: 166, which: 166, bubbles: true };
+  window.dispatchEvent(new KeyboardEvent("keydown", key));
+  // Released a frame later, so that the game sees the press in a frame of its own.
+  requestAnimationFrame(function () {
+    requestAnimationFrame(function () { window.dispatchEvent(new KeyboardEvent("keyup", key)); });
+  });
+}
+window.addEventListener("popstate", function () {
+  if (!backArmed) return;
+  backArmed = false;
+  sendBackKey();
+});
 ["touchend", "pointerup", "mousedown", "keydown", "click"].forEach(function (t) {
   document.addEventListener(t, resumeAudio, { capture: true, passive: true });
+  document.addEventListener(t, armBack, { capture: true, passive: true });
 });
 // No pinch zoom, double-tap zoom or page scroll.
 ["gesturestart", "gesturechange", "dblclick"].forEach(function (t) {

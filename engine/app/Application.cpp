@@ -95,7 +95,12 @@ void RunInBrowser(Application& app); // BrowserLoop.cpp
 int Application::Run(std::int64_t maxFrames) {
 #ifdef __EMSCRIPTEN__
     if (maxFrames < 0) {
-        RunInBrowser(*this); // the browser drives the frames from here on; does not return
+        // The browser drives the frames from here on, after main has returned. (Not by unwinding
+        // main's stack as Emscripten's "infinite loop" does: with WebAssembly exceptions that
+        // unwinding runs the destructors of everything the frames use.)
+        RunInBrowser(*this);
+        handedToBrowser = true;
+        return exitCode;
     }
 #endif
     for (std::int64_t run = 0; (maxFrames < 0 || run < maxFrames) && RunFrame(); ++run) {

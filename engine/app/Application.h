@@ -51,6 +51,10 @@ public:
     bool RunFrame();
     /// Runs frames until quit, or at most `maxFrames` more when it is not negative. Returns the exit code.
     int Run(std::int64_t maxFrames = -1);
+    /// True once Run has handed the frames to the browser (the browser build, maxFrames < 0): Run
+    /// returns at once and the browser calls the frames after main has returned, so this object,
+    /// its backend and whatever the frames use must then never be destroyed.
+    bool HandedToBrowser() const { return handedToBrowser; }
 
     /// Ends the loop after the current frame with `exitCode` (0: success).
     void RequestQuit(int exitCode = 0);
@@ -80,6 +84,7 @@ private:
     bool drawNext = false;
     bool quitRequested = false;
     int exitCode = 0;
+    bool handedToBrowser = false;
 };
 
 } // namespace engine

@@ -36,9 +36,9 @@ void SetBrowserDumpSource(std::function<std::string()> source) {
 }
 
 void RunInBrowser(Application& app) {
-    // 0: at the browser's frame rate (requestAnimationFrame). `true` keeps main's stack alive and
-    // never returns to it, so the application lives as long as the page.
-    emscripten_set_main_loop_arg(&OneFrame, &app, 0, true);
+    // 0: at the browser's frame rate (requestAnimationFrame). `false`: this returns, and the
+    // caller keeps the application alive as long as the page (Application::HandedToBrowser).
+    emscripten_set_main_loop_arg(&OneFrame, &app, 0, false);
 }
 
 } // namespace engine

@@ -79,6 +79,12 @@ public:
     /// the driver pulls the mixer on the main thread) what is rendered counts as heard at once.
     void SetOutputLatency(int frames);
     int OutputLatency() const { return outputLatency.load(std::memory_order_relaxed); }
+    /// Whether the output is running: a device plays what the mixer renders in real time, or a
+    /// headless driver pulls it every frame. An open device can be stopped: a browser starts its
+    /// sound suspended until the player first touches the page. What must start in time with the
+    /// music waits for this, as it waits for its clip to load. True until the backend says otherwise.
+    void SetOutputRunning(bool running) { outputRunning.store(running, std::memory_order_relaxed); }
+    bool OutputRunning() const { return outputRunning.load(std::memory_order_relaxed); }
     /// Main thread: frames rendered but not yet heard at `nowNanos` (a steady-clock reading): the
     /// latency, less the time since the last render, never below 0 nor above what was rendered.
     /// 0 headless.
@@ -134,6 +140,7 @@ private:
     std::atomic<AudioRecorder*> recorder{nullptr};
     std::atomic<std::int64_t> lastRenderNanos{0}; // steady clock at the end of the last Render
     std::atomic<int> outputLatency{-1};           // -1: not a real-time device
+    std::atomic<bool> outputRunning{true};
     // Odd while a render publishes the positions and its stamp (a sequence lock): a reader that
     // sees it change reads again, so positions and stamp always come from one render.
     std::atomic<std::uint32_t> renderSeq{0};

@@ -10,7 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-extern char** environ;
+extern "C" char** environ; // as <unistd.h> declares it where it does
 
 namespace engine {
 namespace {

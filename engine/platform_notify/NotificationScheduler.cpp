@@ -3,6 +3,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform_notify/BrowserNotificationPresenter.h"
 #include "engine/platform_notify/LibnotifyPresenter.h"
 
 #include <fmt/format.h>
@@ -57,8 +58,17 @@ NotificationScheduler::~NotificationScheduler() = default;
 
 std::unique_ptr<NotificationScheduler> NotificationScheduler::CreateDesktop(PreferenceStore store,
                                                                             std::string appName) {
+#ifdef __EMSCRIPTEN__
+    (void)appName; // the page's own title and icon are shown
+    return std::make_unique<NotificationScheduler>(std::move(store), std::make_unique<BrowserNotificationPresenter>());
+#else
     return std::make_unique<NotificationScheduler>(std::move(store),
                                                    std::make_unique<LibnotifyPresenter>(std::move(appName)));
+#endif
+}
+
+void NotificationScheduler::RequestPermission() {
+    presenter->RequestPermission();
 }
 
 NotificationScheduler& NotificationScheduler::Get() {

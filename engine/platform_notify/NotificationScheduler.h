@@ -35,7 +35,8 @@ public:
     NotificationScheduler& operator=(const NotificationScheduler&) = delete;
 
     /// A scheduler over `store` that shows notifications through the desktop notification service
-    /// under `appName`, on the platform's device clock.
+    /// under `appName` (in the browser build: the browser's, when the player allows them), on the
+    /// platform's device clock.
     static std::unique_ptr<NotificationScheduler> CreateDesktop(PreferenceStore store, std::string appName);
 
     /// The installed scheduler; asserts if none is installed.
@@ -43,6 +44,9 @@ public:
     static bool IsInstalled();
     /// Replaces the installed scheduler (the old one is destroyed); null uninstalls.
     static void Install(std::unique_ptr<NotificationScheduler> scheduler);
+
+    /// Asks the player to allow notifications where the platform needs that (see the presenter).
+    void RequestPermission();
 
     /// Registers `channel`, replacing one with the same id; stored at once.
     void RegisterChannel(const NotificationChannel& channel);

@@ -264,6 +264,13 @@ void GameplayController::SampleMusic() {
     heardAtFrame = static_cast<double>(heard) / engine::AudioSampleRate;
 }
 
+std::optional<double> GameplayController::SongClock() const {
+    if (heardAtFrame < 0) {
+        return std::nullopt;
+    }
+    return heardAtFrame - audioStart + timeDelay;
+}
+
 void GameplayController::Update() {
     engine::Input& input = GetWorld().Service<engine::Input>();
     // A live match reads the gamepad's buttons as lanes; everywhere else its stick and d-pad move

@@ -119,6 +119,10 @@ public:
     /// The lane the target sits on (within a quarter of the lane spacing of its centre), or null
     /// between lanes.
     std::optional<int> TargetLane() const;
+    /// Where the match clock stands by the song as heard at this frame's start (its position less
+    /// where it started, plus the audio delay), or null while the song does not play. Beside
+    /// `time` it shows whether the music and the notes agree.
+    std::optional<double> SongClock() const;
 
     /// OnStartPlay: loads the chart, sets the maximum hit count, starts the countdown.
     void OnPlay();

@@ -1,6 +1,7 @@
 // The routines of the gameplay controller: the countdown before a song and the change to the
 // next song of a story week.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/time/Routine.h"
 #include "game/content/ConfigManager.h"
 #include "game/core/Context.h"
@@ -26,6 +27,13 @@ bool MusicSettled(const SongConfig* config) {
     return state != engine::AudioDataLoadState::Loading;
 }
 
+// The sound output plays what is mixed: a song started before would be heard late by as long as
+// the output waited (a browser keeps it suspended until the player first touches the page).
+bool OutputRunning(engine::World& world) {
+    const engine::AudioMixer* mixer = world.FindService<engine::AudioMixer>();
+    return !mixer || mixer->OutputRunning();
+}
+
 } // namespace
 
 engine::Routine GameplayController::CountdownSteps(bool waitForMusic) {
@@ -41,9 +49,9 @@ engine::Routine GameplayController::CountdownSteps(bool waitForMusic) {
     // The match clock starts at GO and the notes are timed against it, so the song must be able
     // to start exactly `timeDelay` after GO. Its clip began loading when the play was announced;
     // normally the four countdown beats cover the render, and only when they do not does GO wait
-    // here, frame by frame, until the clip is ready.
-    if (waitForMusic && !MusicSettled(songConfig)) {
-        engine::WaitUntil ready([this] { return MusicSettled(songConfig); });
+    // here, frame by frame, until the clip is ready. So it does until the sound output runs.
+    if (waitForMusic && !(MusicSettled(songConfig) && OutputRunning(GetWorld()))) {
+        engine::WaitUntil ready([this] { return MusicSettled(songConfig) && OutputRunning(GetWorld()); });
         co_await ready;
     }
     screen.showCountdown(3, beat - 0.1f);

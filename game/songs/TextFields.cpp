@@ -1,5 +1,7 @@
 #include "game/songs/TextFields.h"
 
+#include "engine/base/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -34,8 +36,8 @@ bool ParseDouble(std::string_view text, double& out) {
         text.remove_prefix(1);
     }
     double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || text.empty()) {
+    // Not std::from_chars: the browser build's library has none for floating point.
+    if (text.empty() || !engine::ParseNumber(text, v) || !std::isfinite(v)) {
         return false;
     }
     out = v;

@@ -166,6 +166,10 @@ void DumpFields(nlohmann::json& doc) {
         const std::optional<int> lane = controller ? controller->TargetLane() : std::nullopt;
         doc["match"]["targetX"] = x ? nlohmann::json(*x) : nlohmann::json(nullptr);
         doc["match"]["targetLane"] = lane ? nlohmann::json(*lane) : nlohmann::json(nullptr);
+        // The match clock and where the song as heard puts it (null while the song is silent).
+        doc["match"]["clock"] = controller ? nlohmann::json(controller->time) : nlohmann::json(nullptr);
+        const std::optional<double> songClock = controller ? controller->SongClock() : std::nullopt;
+        doc["match"]["songClock"] = songClock ? nlohmann::json(*songClock) : nlohmann::json(nullptr);
     } else {
         doc["match"] = nullptr;
     }

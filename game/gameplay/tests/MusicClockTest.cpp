@@ -85,6 +85,38 @@ TEST_F(MusicClockTest, TheClockCatchesUpWithTheSongAndThenKeepsToItExactly) {
     }
 }
 
+// A sound output that does not run yet (a browser's before the player's first touch) holds GO
+// after the count's last word; once it runs, GO comes in the next frame and the song keeps to the
+// clock: the song is never late against the notes.
+TEST_F(MusicClockTest, GoWaitsForTheSoundOutputToRunThenTheSongKeepsToTheClock) {
+    BuildWithMusic(Chart({Section(true, {{100.0f, 0, 0}})}));
+    engine::AudioMixer& mixer = world->Service<engine::AudioMixer>();
+    mixer.SetOutputRunning(false);
+    EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+    // Four 0.5 s beats and as long again; a stopped output pulls nothing from the mixer.
+    Step(240);
+    EXPECT_FALSE(controller->enable);
+    EXPECT_FALSE(Context::isPlaying);
+    ASSERT_EQ(log.countdown.size(), 3u) << "three, two, one, and no GO while the output is stopped";
+    mixer.SetOutputRunning(true);
+    const std::int64_t running = Frame();
+    for (int i = 0; i < 5 && !controller->enable; ++i) {
+        StepPulled();
+    }
+    ASSERT_TRUE(controller->enable);
+    EXPECT_EQ(Frame() - running, 1) << "GO in the first frame the output runs";
+    EXPECT_EQ(log.countdown.size(), 4u);
+    for (int i = 0; i < 600 && !audio->songMusic->IsPlaying(); ++i) {
+        StepPulled();
+    }
+    ASSERT_TRUE(audio->songMusic->IsPlaying());
+    std::vector<double> gaps;
+    StepPulled(300, [&] { gaps.push_back(GapMs()); });
+    for (std::size_t i = 30; i < gaps.size(); ++i) {
+        EXPECT_NEAR(gaps[i], 0, 0.01) << i;
+    }
+}
+
 TEST_F(MusicClockTest, ADeviceThatPlaysFastOrStallsIsFollowedWithoutAStepBack) {
     // A device that takes its samples 5 % faster than the frames' clock (as SDL's dummy driver
     // does with 512-frame buffers), and now and then a late buffer: nothing for two frames, then

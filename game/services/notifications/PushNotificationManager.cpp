@@ -67,7 +67,9 @@ void PushNotificationManager::StartRequest() {
 }
 
 void PushNotificationManager::RequestAuthorization() {
-    // A desktop asks no permission for notifications, so the channel is all the set-up there is.
+    // A desktop asks no permission for notifications; where the platform asks the player, the
+    // scheduler's presenter puts the question, and shows nothing until the player allows it.
+    Scheduler().RequestPermission();
     RequestNotificationChannelForAndroid();
     ZelDebug::Log("Request for Push Notification");
 }

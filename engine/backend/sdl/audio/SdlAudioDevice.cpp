@@ -5,6 +5,19 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// clang-format off
+// SDL plays through one WebAudio context, which the browser keeps suspended until the page is
+// allowed to make sound (web/shell.js resumes it on the player's first touch or key).
+EM_JS(int, lanefire_audio_context_running, (), {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    return ctx && ctx.state === "running" ? 1 : 0;
+});
+// clang-format on
+#endif
+
 namespace engine {
 namespace {
 
@@ -42,6 +55,17 @@ SdlAudioDevice::SdlAudioDevice(AudioMixer& mixer_, int frames) : mixer(mixer_) {
     bufferFrames = have.samples;
     mixer.SetOutputLatency(bufferFrames);
     SDL_PauseAudioDevice(device, 0);
+}
+
+bool SdlAudioDevice::IsRunning() const {
+    if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {
+        return false;
+    }
+#ifdef __EMSCRIPTEN__
+    return lanefire_audio_context_running() != 0;
+#else
+    return true;
+#endif
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

@@ -23,8 +23,11 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    /// A device is open and pulling the mixer.
+    /// A device is open (it may still be waiting to run, see IsRunning).
     bool IsOpen() const { return device != 0; }
+    /// The device is open and plays: SDL calls the mixer in real time. In a browser the page's
+    /// audio context must be running too, which it is only after the player's first touch or key.
+    bool IsRunning() const;
     /// Frames per callback the device granted (0 when closed).
     int BufferFrames() const { return bufferFrames; }
     /// Why there is no device (empty when open).
