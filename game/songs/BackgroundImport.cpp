@@ -60,8 +60,18 @@ std::optional<ImportOutcome> BackgroundImport::Poll() {
 }
 
 void BackgroundImport::Cancel() {
-    if (cancel) {
-        cancel->store(true, std::memory_order_relaxed);
+    if (!cancel) {
+        return;
+    }
+    cancel->store(true, std::memory_order_relaxed);
+    if (sliced && job) {
+        // A slice under way may or may not have looked at the request yet; in slices the cancel
+        // takes effect now, so the frame that sees it does not depend on a thread's timing.
+        if (task.Joinable()) {
+            task.Join();
+        }
+        job->Step(SliceUnits, engine::StopToken(cancel));
+        sliceDone->store(true, std::memory_order_release);
     }
 }
 
