@@ -1,10 +1,10 @@
 #include "app/Backends.h"
 
+#include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioRecorder.h"
-#include "engine/app/ScriptRunner.h"
 #include "engine/backend/sdl/audio/SdlAudioDevice.h"
 #include "engine/backend/sdl/video/SdlBackend.h"
 #include "engine/base/Log.h"
@@ -96,7 +96,8 @@ private:
             return engine::CommandResult::Ok();
         }
         if (device) {
-            return engine::CommandResult::Fail("record-audio needs a headless run (the sound device plays it)");
+            return engine::CommandResult::Fail(
+                "record-audio needs a headless run (the sound device plays it)");
         }
         if (const std::string error = recorder.Open(what); !error.empty()) {
             return engine::CommandResult::Fail("record-audio: " + error);

@@ -5,11 +5,11 @@
 #include "app/GameHooks.h"
 #include "app/GameRun.h"
 #include "app/InputBench.h"
+#include "game/content/ChartRecords.h"
+#include "game/content/NoteGeometry.h"
 #include "game/core/Context.h"
 #include "game/gameplay/AudioAssistant.h"
-#include "game/content/ChartRecords.h"
 #include "game/gameplay/GameplayController.h"
-#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectMove.h"
 #include "game/screens/menus/MainScreen.h"
 

@@ -3,8 +3,8 @@
 
 #include "app/Backends.h"
 #include "app/GameHooks.h"
-#include "game/gameplay/AudioAssistant.h"
 #include "game/content/ChartRecords.h"
+#include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIPanel.h"
@@ -76,7 +76,7 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
             engine::World& world = app.GetWorld();
             const engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
             std::vector<std::pair<double, double>> gaps; // seconds since the song was first heard, gap ms
-            std::vector<std::array<double, 3>> trace;   // steady seconds at the sample, heard, clock
+            std::vector<std::array<double, 3>> trace;    // steady seconds at the sample, heard, clock
             const bool tracing = std::getenv("LANEFIRE_CLOCK_TRACE") != nullptr;
             double sampledAt = 0;
             double firstHeard = -1;
@@ -85,9 +85,7 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
             const int inputHook = world.AddPhaseHook(engine::FramePhase::Input, [&] {
                 const std::int64_t now = engine::AudioMixer::SteadyNanos();
                 sampledAt = double(now) / 1e9;
-                heard = music ? double(mixer.HeardSamples(*music, now)) /
-                                    engine::AudioSampleRate
-                              : 0;
+                heard = music ? double(mixer.HeardSamples(*music, now)) / engine::AudioSampleRate : 0;
             });
             const int hook = world.AddPhaseHook(engine::FramePhase::Tweens, [&] {
                 if (!controller.enable || !music || !music->IsPlaying() || !controller.song) {

@@ -134,7 +134,7 @@ CommandResult ExpectTextsFit(ScriptRunner& r, const ScriptCommand&) {
     if (!fonts) {
         return CommandResult::Fail("expect-texts-fit: this run draws no text");
     }
-std::string misfits;
+    std::string misfits;
     int checked = 0;
     for (const engine::Text* text : world.FindObjectsOfType<engine::Text>()) {
         const auto* rect = text->GetGameObject().GetComponent<engine::RectTransform>();
@@ -160,9 +160,9 @@ std::string misfits;
         const bool tooWide = !text->wrap && w > box.width + sidewaysSlack;
         const bool tooTall = h > box.height + lineSlack * static_cast<float>(text->fontSize);
         if (tooWide || tooTall) {
-            misfits += fmt::format("\n  {} '{}': {:.0f}x{:.0f} px in a {:.0f}x{:.0f} box",
-                                   text->GetGameObject().Path(), text->GetText(), w, h, box.width,
-                                   box.height);
+            misfits +=
+                fmt::format("\n  {} '{}': {:.0f}x{:.0f} px in a {:.0f}x{:.0f} box",
+                            text->GetGameObject().Path(), text->GetText(), w, h, box.width, box.height);
         }
     }
     if (!misfits.empty()) {

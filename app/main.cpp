@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
     }
     engine::LaunchOptions options = *parsed.options;
     if (options.help) {
-        std::cout << engine::UsageText("lanefire")
-                  << "       lanefire import PATH... [--audio FILE] [--data-dir DIR]  adds songs of your own\n";
+        std::cout
+            << engine::UsageText("lanefire")
+            << "       lanefire import PATH... [--audio FILE] [--data-dir DIR]  adds songs of your own\n";
         return 0;
     }
 

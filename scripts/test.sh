@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test, in stages:
+#  format    every C++ file as clang-format (.clang-format) writes it;
 #  engine    the engine on its own: no engine file includes the game, the engine's CMake
 #            configures alone, and in the sanitizer tree (below) building the engine's folder
 #            compiles nothing else; it is built there with Clang and its tests run;
@@ -45,6 +46,11 @@ configure_sanitize_tree() {
   cmake -S . -B "$sanitize_tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" "${debug_info[@]}" \
     "${linker[@]}" -DLANEFIRE_TEST_COMPILE_OPTIONS=-O0 >/dev/null
+}
+
+stage_format() {
+  # `git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 -i` mends what this finds.
+  git ls-files -z '*.cpp' '*.h' | xargs -0 -n 50 -P "$jobs" clang-format-14 --dry-run --Werror
 }
 
 stage_engine() {
@@ -93,7 +99,7 @@ stage_web() {
   scripts/web-test.sh
 }
 
-all_stages=(engine sanitize release fuzz web)
+all_stages=(format engine sanitize release fuzz web)
 stages=("$@")
 ((${#stages[@]})) || stages=("${all_stages[@]}")
 for s in "${stages[@]}"; do

@@ -22,7 +22,10 @@ void OneFrame(void* user) {
     auto& app = *static_cast<Application*>(user);
     const bool running = app.RunFrame();
     // The page counts frames and takes its loading screen away after the first.
-    EM_ASM({ if (Module.lanefireFrame) Module.lanefireFrame(); });
+    EM_ASM({
+        if (Module.lanefireFrame)
+            Module.lanefireFrame();
+    });
     if (!running) {
         Log::Info("the game ended; reload the page to play again");
         emscripten_cancel_main_loop();

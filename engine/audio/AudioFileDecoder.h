@@ -66,6 +66,7 @@ std::string DecodeAudioFile(const std::string& path, Pcm16& out, StopToken stop 
 /// A clip that decodes `path` on a worker thread when its data is asked for. Given a
 /// `scratchFolder`, the samples are kept in an unnamed file there and mapped (PcmFile.h) instead
 /// of in memory: a long song then costs little memory while it plays.
-std::shared_ptr<AudioClip> DecodedFileClip(const std::string& path, const std::filesystem::path& scratchFolder = {});
+std::shared_ptr<AudioClip> DecodedFileClip(const std::string& path,
+                                           const std::filesystem::path& scratchFolder = {});
 
 } // namespace engine

@@ -132,8 +132,8 @@ void Normalize(PcmData& pcm) {
 }
 
 constexpr std::array<std::string_view, 16> Names = {
-    "confirm", "touch", "gameover", "win", "three", "two", "one", "go", "reload", "shot1", "shot2", "shot3",
-    "hitperfect", "hitgood", "hitmiss", "holdtick"};
+    "confirm", "touch", "gameover", "win",   "three",      "two",     "one",     "go",
+    "reload",  "shot1", "shot2",    "shot3", "hitperfect", "hitgood", "hitmiss", "holdtick"};
 
 } // namespace
 

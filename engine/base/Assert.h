@@ -10,9 +10,9 @@ namespace engine {
 
 } // namespace engine
 
-#define ENGINE_ASSERT(condition, message)                                                               \
-    do {                                                                                                \
-        if (!(condition)) {                                                                             \
-            ::engine::AssertFailed(#condition, (message), __FILE__, __LINE__);                          \
-        }                                                                                               \
+#define ENGINE_ASSERT(condition, message)                                                                    \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            ::engine::AssertFailed(#condition, (message), __FILE__, __LINE__);                               \
+        }                                                                                                    \
     } while (false)

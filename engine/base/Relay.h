@@ -26,7 +26,8 @@ public:
             return false;
         }
         listeners.push_back(
-            {id, std::make_shared<Callback>([target, method](Args... args) { (target->*method)(args...); }), false});
+            {id, std::make_shared<Callback>([target, method](Args... args) { (target->*method)(args...); }),
+             false});
         return true;
     }
     /// Removes `target->method`; false when it was not registered.

@@ -8,7 +8,9 @@ Input::Input(World& world_) : world(world_) {
     hookId = world.AddPhaseHook(FramePhase::Input, [this] { BeginFrame(); });
 }
 
-Input::~Input() { world.RemovePhaseHook(hookId); }
+Input::~Input() {
+    world.RemovePhaseHook(hookId);
+}
 
 bool Input::GetKeyDown(std::string_view name) const {
     return std::find(keysDown.begin(), keysDown.end(), name) != keysDown.end();
@@ -18,15 +20,31 @@ bool Input::GetKey(std::string_view name) const {
     return std::find(keysHeld.begin(), keysHeld.end(), name) != keysHeld.end() || GetKeyDown(name);
 }
 
-void Input::FeedPointerDown(Vector2 p) { queued.push_back({Event::Kind::Down, p, {}, 0}); }
-void Input::FeedPointerMove(Vector2 p) { queued.push_back({Event::Kind::Move, p, {}, 0}); }
-void Input::FeedPointerUp(Vector2 p) { queued.push_back({Event::Kind::Up, p, {}, 0}); }
-void Input::FeedKeyDown(std::string_view name) { queued.push_back({Event::Kind::KeyDown, {}, std::string(name), 0}); }
-void Input::FeedKeyUp(std::string_view name) { queued.push_back({Event::Kind::KeyUp, {}, std::string(name), 0}); }
-void Input::FeedScroll(float delta) { queued.push_back({Event::Kind::Scroll, {}, {}, delta}); }
+void Input::FeedPointerDown(Vector2 p) {
+    queued.push_back({Event::Kind::Down, p, {}, 0});
+}
+void Input::FeedPointerMove(Vector2 p) {
+    queued.push_back({Event::Kind::Move, p, {}, 0});
+}
+void Input::FeedPointerUp(Vector2 p) {
+    queued.push_back({Event::Kind::Up, p, {}, 0});
+}
+void Input::FeedKeyDown(std::string_view name) {
+    queued.push_back({Event::Kind::KeyDown, {}, std::string(name), 0});
+}
+void Input::FeedKeyUp(std::string_view name) {
+    queued.push_back({Event::Kind::KeyUp, {}, std::string(name), 0});
+}
+void Input::FeedScroll(float delta) {
+    queued.push_back({Event::Kind::Scroll, {}, {}, delta});
+}
 
-void Input::FeedText(std::string_view utf8) { queued.push_back({Event::Kind::Text, {}, std::string(utf8), 0}); }
-void Input::FeedDrop(std::string_view path) { queued.push_back({Event::Kind::Drop, {}, std::string(path), 0}); }
+void Input::FeedText(std::string_view utf8) {
+    queued.push_back({Event::Kind::Text, {}, std::string(utf8), 0});
+}
+void Input::FeedDrop(std::string_view path) {
+    queued.push_back({Event::Kind::Drop, {}, std::string(path), 0});
+}
 
 void Input::BeginFrame() {
     typed.clear();

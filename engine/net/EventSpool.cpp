@@ -181,7 +181,8 @@ bool EventSpool::Step(std::unique_lock<std::mutex>& lock) {
     if (!taken.empty()) {
         Append(taken);
     }
-    if (!stop && hasCollector && fd >= 0 && cursor < size && std::chrono::steady_clock::now() >= nextAttempt) {
+    if (!stop && hasCollector && fd >= 0 && cursor < size &&
+        std::chrono::steady_clock::now() >= nextAttempt) {
         TrySend();
     }
     Maintain();

@@ -111,7 +111,7 @@ private:
     std::chrono::steady_clock::time_point nextAttempt{};
     bool failing = false;
 
-    Task step; // without threads: the next round, queued
+    Task step;          // without threads: the next round, queued
     std::thread worker; // last, so that it starts after every other member is ready
 };
 

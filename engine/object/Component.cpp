@@ -10,9 +10,13 @@ Component::Component(const Component& other) : Object(other), enabled(other.enab
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject->GetTransform();
+}
 
-World& Component::GetWorld() const { return gameObject->GetWorld(); }
+World& Component::GetWorld() const {
+    return gameObject->GetWorld();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
@@ -42,9 +46,13 @@ RoutineId Component::StartRoutine(Routine routine) {
     return GetWorld().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { GetWorld().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetWorld().Routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopAll(this);
+}
 
 void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
     GetWorld().Invokes().Invoke(this, name, delay, std::move(fn));
@@ -54,12 +62,20 @@ void Component::InvokeRepeating(std::string_view name, float delay, float rate, 
     GetWorld().Invokes().InvokeRepeating(this, name, delay, rate, std::move(fn));
 }
 
-void Component::CancelInvoke() { GetWorld().Invokes().Cancel(this); }
+void Component::CancelInvoke() {
+    GetWorld().Invokes().Cancel(this);
+}
 
-void Component::CancelInvoke(std::string_view name) { GetWorld().Invokes().Cancel(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    GetWorld().Invokes().Cancel(this, name);
+}
 
-bool Component::IsInvoking() const { return GetWorld().Invokes().IsInvoking(this); }
+bool Component::IsInvoking() const {
+    return GetWorld().Invokes().IsInvoking(this);
+}
 
-bool Component::IsInvoking(std::string_view name) const { return GetWorld().Invokes().IsInvoking(this, name); }
+bool Component::IsInvoking(std::string_view name) const {
+    return GetWorld().Invokes().IsInvoking(this, name);
+}
 
 } // namespace engine

@@ -58,7 +58,9 @@ Object::Object() : id(Register(this)) {}
 
 Object::Object(const Object& other) : name(other.name), id(Register(this)) {}
 
-Object::~Object() { Unregister(id); }
+Object::~Object() {
+    Unregister(id);
+}
 
 Object* Object::Resolve(ObjectId id) {
     if (id.IsNull()) {
@@ -72,6 +74,8 @@ Object* Object::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return GetRegistry().live; }
+std::size_t Object::LiveCount() {
+    return GetRegistry().live;
+}
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/object/World.h"
 #include "engine/base/Relay.h"
 #include "engine/object/AsyncOperation.h"
+#include "engine/object/World.h"
 
 #include <deque>
 #include <functional>

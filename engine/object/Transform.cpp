@@ -121,7 +121,8 @@ Transform& Transform::Root() {
 
 Vector3 Transform::ParentPointFromLocal(Vector3 local) const {
     const Vector2 rotated = Rotate({local.x * localScale.x, local.y * localScale.y}, localRotation);
-    return {rotated.x + localPosition.x, rotated.y + localPosition.y, local.z * localScale.z + localPosition.z};
+    return {rotated.x + localPosition.x, rotated.y + localPosition.y,
+            local.z * localScale.z + localPosition.z};
 }
 
 Vector3 Transform::LocalPointFromParent(Vector3 p) const {
@@ -146,7 +147,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return LocalPointFromParent(world);
 }
 
-Vector3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vector3 worldPosition) {
     localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
@@ -160,7 +163,9 @@ float Transform::Rotation() const {
     return r;
 }
 
-void Transform::SetRotation(float worldDegrees) { localRotation = worldDegrees - (parent ? parent->Rotation() : 0); }
+void Transform::SetRotation(float worldDegrees) {
+    localRotation = worldDegrees - (parent ? parent->Rotation() : 0);
+}
 
 Vector3 Transform::LossyScale() const {
     Vector3 s = localScale;

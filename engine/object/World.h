@@ -23,8 +23,8 @@ enum class FramePhase {
     Physics, ///< inside each fixed step, after FixedUpdate: contacts are found and reported
     /// once a frame after its fixed steps, before Update (contacts found once a frame go here)
     AfterFixedSteps,
-    Tweens,  ///< after LateUpdate
-    Render,  ///< after tweens: the frame is drawn
+    Tweens, ///< after LateUpdate
+    Render, ///< after tweens: the frame is drawn
     Count,
 };
 

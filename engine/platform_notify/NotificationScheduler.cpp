@@ -60,7 +60,8 @@ std::unique_ptr<NotificationScheduler> NotificationScheduler::CreateDesktop(Pref
                                                                             std::string appName) {
 #ifdef __EMSCRIPTEN__
     (void)appName; // the page's own title and icon are shown
-    return std::make_unique<NotificationScheduler>(std::move(store), std::make_unique<BrowserNotificationPresenter>());
+    return std::make_unique<NotificationScheduler>(std::move(store),
+                                                   std::make_unique<BrowserNotificationPresenter>());
 #else
     return std::make_unique<NotificationScheduler>(std::move(store),
                                                    std::make_unique<LibnotifyPresenter>(std::move(appName)));

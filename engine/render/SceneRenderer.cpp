@@ -36,7 +36,8 @@ std::vector<DrawableKind>& DrawableKinds() {
 
 void SceneRenderer::AddDrawableKind(int rank, CollectFn collect) {
     auto& kinds = DrawableKinds();
-    if (std::any_of(kinds.begin(), kinds.end(), [collect](const DrawableKind& k) { return k.collect == collect; })) {
+    if (std::any_of(kinds.begin(), kinds.end(),
+                    [collect](const DrawableKind& k) { return k.collect == collect; })) {
         return;
     }
     const auto at = std::upper_bound(kinds.begin(), kinds.end(), rank,

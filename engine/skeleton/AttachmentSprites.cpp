@@ -40,7 +40,8 @@ void Unblend(const raster::RasterImage& overBlack, const raster::RasterImage& ov
             continue;
         }
         auto straight = [alpha](std::uint32_t premultiplied) {
-            return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (premultiplied * 255 + alpha / 2) / alpha));
+            return static_cast<std::uint8_t>(
+                std::min<std::uint32_t>(255, (premultiplied * 255 + alpha / 2) / alpha));
         };
         p[0] = straight(raster::RedOf(b));
         p[1] = straight(raster::GreenOf(b));
@@ -70,7 +71,8 @@ void BleedColour(Bitmap& bitmap) {
                     if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) {
                         continue;
                     }
-                    const std::uint8_t* q = source.data() + (std::size_t(ny) * std::size_t(w) + std::size_t(nx)) * 4;
+                    const std::uint8_t* q =
+                        source.data() + (std::size_t(ny) * std::size_t(w) + std::size_t(nx)) * 4;
                     for (int c = 0; c < 3; ++c) {
                         sum[c] += std::uint32_t(q[c]) * q[3];
                     }
@@ -114,7 +116,8 @@ float AttachmentSpriteSize::TexelsY() const {
     return StepTexels(scaleY);
 }
 
-bool RasterizeAttachment(const Attachment& attachment, const AttachmentSpriteSize& size, AttachmentSprite& out) {
+bool RasterizeAttachment(const Attachment& attachment, const AttachmentSpriteSize& size,
+                         AttachmentSprite& out) {
     const float sx = size.TexelsX();
     const float sy = size.TexelsY();
     const float fringe = size.FringeTexels();
@@ -148,7 +151,8 @@ bool RasterizeAttachment(const Attachment& attachment, const AttachmentSpriteSiz
     const float oy = std::floor(minY) - 1;
     const float w = std::ceil(maxX) + 1 - ox;
     const float h = std::ceil(maxY) + 1 - oy;
-    if (attachment.vertices.empty() || !(w <= AttachmentSpriteCache::MaxSide) || !(h <= AttachmentSpriteCache::MaxSide)) {
+    if (attachment.vertices.empty() || !(w <= AttachmentSpriteCache::MaxSide) ||
+        !(h <= AttachmentSpriteCache::MaxSide)) {
         return false;
     }
     const int width = static_cast<int>(w);
@@ -189,11 +193,12 @@ std::size_t AttachmentSpriteCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-const AttachmentSpriteCache::Entry& AttachmentSpriteCache::Make(const std::shared_ptr<const SkeletonData>& data,
-                                                                 const Key& key) {
+const AttachmentSpriteCache::Entry&
+AttachmentSpriteCache::Make(const std::shared_ptr<const SkeletonData>& data, const Key& key) {
     Entry entry;
     entry.owner = data;
-    entry.cached = RasterizeAttachment(data->attachments[std::size_t(key.attachment)], key.size, entry.sprite);
+    entry.cached =
+        RasterizeAttachment(data->attachments[std::size_t(key.attachment)], key.size, entry.sprite);
     if (entry.cached) {
         texels += std::size_t(entry.sprite.bitmap->width) * std::size_t(entry.sprite.bitmap->height);
     }
@@ -205,7 +210,8 @@ const AttachmentSpriteCache::Entry& AttachmentSpriteCache::Make(const std::share
 }
 
 const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const SkeletonData>& data, int slot,
-                                                   int attachment, const Skin* skin, const AttachmentSpriteSize& size) {
+                                                   int attachment, const Skin* skin,
+                                                   const AttachmentSpriteSize& size) {
     if (!data || attachment < 0 || std::size_t(attachment) >= data->attachments.size()) {
         return nullptr;
     }
@@ -248,7 +254,8 @@ const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const S
 const AttachmentSprite* AttachmentSpriteCache::Find(const SkeletonData* data, int attachment,
                                                     const AttachmentSpriteSize& size) const {
     const auto it = entries.find(Key{data, attachment, size});
-    return it != entries.end() && it->second.cached && !it->second.owner.expired() ? &it->second.sprite : nullptr;
+    return it != entries.end() && it->second.cached && !it->second.owner.expired() ? &it->second.sprite
+                                                                                   : nullptr;
 }
 
 std::span<const AttachmentSprite* const> AttachmentSpriteCache::TakeMade() {
@@ -266,7 +273,8 @@ void AttachmentSpriteCache::DropExpired() {
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->second.owner.expired()) {
             if (it->second.cached) {
-                texels -= std::size_t(it->second.sprite.bitmap->width) * std::size_t(it->second.sprite.bitmap->height);
+                texels -= std::size_t(it->second.sprite.bitmap->width) *
+                          std::size_t(it->second.sprite.bitmap->height);
             }
             it = entries.erase(it);
         } else {

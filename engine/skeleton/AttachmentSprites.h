@@ -56,7 +56,8 @@ public:
     const AttachmentSprite* Get(const std::shared_ptr<const SkeletonData>& data, int slot, int attachment,
                                 const Skin* skin, const AttachmentSpriteSize& size);
     /// The sprite if it is made already; never makes one.
-    const AttachmentSprite* Find(const SkeletonData* data, int attachment, const AttachmentSpriteSize& size) const;
+    const AttachmentSprite* Find(const SkeletonData* data, int attachment,
+                                 const AttachmentSpriteSize& size) const;
     /// The sprites made since the last call (to upload them before they are drawn).
     std::span<const AttachmentSprite* const> TakeMade();
     std::size_t Size() const { return entries.size(); }
@@ -109,6 +110,7 @@ private:
 
 /// Rasterises `attachment` at `size` (exposed for tests). The fringe vertices are pushed out by
 /// the size's fringe width in texels. Not cached: false when it would be bigger than MaxSide.
-bool RasterizeAttachment(const Attachment& attachment, const AttachmentSpriteSize& size, AttachmentSprite& out);
+bool RasterizeAttachment(const Attachment& attachment, const AttachmentSpriteSize& size,
+                         AttachmentSprite& out);
 
 } // namespace engine

@@ -128,7 +128,8 @@ bool DrawSkeletonMesh(const Component& component, Painter& painter, const Affine
                     for (const float ky : {1.0f, step, 1 / step}) {
                         AttachmentSpriteSize near;
                         if (!sprite && (kx != 1 || ky != 1) &&
-                            AttachmentSpriteSize::For(unitsX * kx, unitsY * ky, view->feather, boneScale, near)) {
+                            AttachmentSpriteSize::For(unitsX * kx, unitsY * ky, view->feather, boneScale,
+                                                      near)) {
                             sprite = sprites.Find(data, index, near);
                         }
                     }

@@ -13,7 +13,8 @@ constexpr double timeSlack = 1e-6;
 
 InvokeScheduler::InvokeScheduler(const Time& time_) : time(time_) {}
 
-void InvokeScheduler::Add(Owner owner, std::string_view name, float delay, float rate, std::function<void()> fn) {
+void InvokeScheduler::Add(Owner owner, std::string_view name, float delay, float rate,
+                          std::function<void()> fn) {
     entries.push_back(Entry{owner, std::string(name), time.GameTime() + std::max(0.0f, delay), rate,
                             time.FrameCount(), std::move(fn)});
 }

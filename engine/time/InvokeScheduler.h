@@ -21,7 +21,8 @@ public:
     /// Calls `fn` once, `delay` seconds of game time from now (never before the next frame).
     void Invoke(Owner owner, std::string_view name, float delay, std::function<void()> fn);
     /// Calls `fn` after `delay`, then every `rate` seconds. A rate of 0 or less is refused.
-    bool InvokeRepeating(Owner owner, std::string_view name, float delay, float rate, std::function<void()> fn);
+    bool InvokeRepeating(Owner owner, std::string_view name, float delay, float rate,
+                         std::function<void()> fn);
     /// Cancels every scheduled call of `owner`.
     void Cancel(Owner owner);
     /// Cancels the calls of `owner` named `name`.

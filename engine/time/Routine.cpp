@@ -22,7 +22,7 @@ constexpr bool keepFrames = true;
 constexpr bool keepFrames = true;
 #endif
 
-constexpr std::size_t frameStep = 64;   // frames are kept in classes of 64 bytes...
+constexpr std::size_t frameStep = 64;    // frames are kept in classes of 64 bytes...
 constexpr std::size_t frameClasses = 16; // ...up to 1 KB; bigger ones go to the heap each time
 constexpr int framesKeptPerClass = 64;
 

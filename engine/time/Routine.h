@@ -42,9 +42,9 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;           // shared by a routine and the routines it awaits
-        coro::handle<> continuation;             // the awaiting routine, when nested
-        bool startingInline = false;             // true while the awaiting routine runs its first step
+        RoutineState* state = nullptr; // shared by a routine and the routines it awaits
+        coro::handle<> continuation;   // the awaiting routine, when nested
+        bool startingInline = false;   // true while the awaiting routine runs its first step
         std::exception_ptr exception;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -86,8 +86,8 @@ private:
 struct RoutineState {
     struct Wait {
         WaitKind kind = WaitKind::NextFrame;
-        double until = 0;         // GameSeconds / RealSeconds deadline
-        std::int64_t mark = 0;    // frame, fixed step or end-of-frame pass when the wait began
+        double until = 0;      // GameSeconds / RealSeconds deadline
+        std::int64_t mark = 0; // frame, fixed step or end-of-frame pass when the wait began
         std::function<bool()> predicate;
     };
 

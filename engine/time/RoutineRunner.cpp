@@ -249,12 +249,15 @@ void RoutineRunner::RunFramePhase() {
 
 void RoutineRunner::RunFixedPhase() {
     const std::int64_t step = ++fixedSteps;
-    RunPhase([&](const RoutineState::Wait& wait) { return wait.kind == WaitKind::FixedStep && wait.mark < step; });
+    RunPhase(
+        [&](const RoutineState::Wait& wait) { return wait.kind == WaitKind::FixedStep && wait.mark < step; });
 }
 
 void RoutineRunner::RunEndOfFramePhase() {
     const std::int64_t pass = ++endPasses;
-    RunPhase([&](const RoutineState::Wait& wait) { return wait.kind == WaitKind::EndOfFrame && wait.mark < pass; });
+    RunPhase([&](const RoutineState::Wait& wait) {
+        return wait.kind == WaitKind::EndOfFrame && wait.mark < pass;
+    });
 }
 
 } // namespace engine

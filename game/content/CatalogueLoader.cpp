@@ -3,10 +3,10 @@
 #include "engine/audio/Score.h"
 #include "engine/audio/Synth.h"
 #include "game/content/AssetPath.h"
+#include "game/content/ChartLoader.h"
 #include "game/content/ContentContract.h"
 #include "game/content/ParallelFor.h"
 #include "game/content/RecordParser.h"
-#include "game/content/ChartLoader.h"
 
 #include <map>
 

@@ -57,9 +57,13 @@ inline constexpr float SpeedMoveDefault = 5.0f;
 inline constexpr float Delay = 0.15f;
 
 /// Seconds from release to the target line for a chart speed.
-constexpr double TravelSeconds(double chartSpeed) { return TravelDistance / (SpeedMoveDefault * chartSpeed); }
+constexpr double TravelSeconds(double chartSpeed) {
+    return TravelDistance / (SpeedMoveDefault * chartSpeed);
+}
 /// Seconds from GO to the start of the song's audio.
-constexpr double AudioDelay(double noteDelay, double chartSpeed) { return noteDelay + 2.0 / (chartSpeed + Delay); }
+constexpr double AudioDelay(double noteDelay, double chartSpeed) {
+    return noteDelay + 2.0 / (chartSpeed + Delay);
+}
 
 } // namespace NoteGeometry
 } // namespace game

@@ -1,7 +1,7 @@
 #include "game/content/SongConfig.h"
 
-#include "game/content/ConfigManager.h"
 #include "game/content/ChartLoader.h"
+#include "game/content/ConfigManager.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/content/CharacterConfig.h"
-#include "game/core/ContentIds.h"
 #include "game/content/ChartRecords.h"
+#include "game/core/ContentIds.h"
 
 #include <memory>
 #include <string>

@@ -9,12 +9,22 @@ namespace game {
 
 AudioClipManager AudioClipManager::FromPresets() {
     static constexpr std::pair<TYPE_SOUND, std::string_view> presets[] = {
-        {TYPE_SOUND::CONFIRM, "confirm"}, {TYPE_SOUND::TOUCH, "touch"}, {TYPE_SOUND::GAME_OVER, "gameover"},
-        {TYPE_SOUND::WIN, "win"},         {TYPE_SOUND::THREE, "three"}, {TYPE_SOUND::TWO, "two"},
-        {TYPE_SOUND::ONE, "one"},         {TYPE_SOUND::GO, "go"},       {TYPE_SOUND::RELOAD, "reload"},
-        {TYPE_SOUND::SHOT1, "shot1"},     {TYPE_SOUND::SHOT2, "shot2"}, {TYPE_SOUND::SHOT3, "shot3"},
-        {TYPE_SOUND::HIT_PERFECT, "hitperfect"}, {TYPE_SOUND::HIT_GOOD, "hitgood"},
-        {TYPE_SOUND::HIT_MISS, "hitmiss"},       {TYPE_SOUND::HOLD_TICK, "holdtick"},
+        {TYPE_SOUND::CONFIRM, "confirm"},
+        {TYPE_SOUND::TOUCH, "touch"},
+        {TYPE_SOUND::GAME_OVER, "gameover"},
+        {TYPE_SOUND::WIN, "win"},
+        {TYPE_SOUND::THREE, "three"},
+        {TYPE_SOUND::TWO, "two"},
+        {TYPE_SOUND::ONE, "one"},
+        {TYPE_SOUND::GO, "go"},
+        {TYPE_SOUND::RELOAD, "reload"},
+        {TYPE_SOUND::SHOT1, "shot1"},
+        {TYPE_SOUND::SHOT2, "shot2"},
+        {TYPE_SOUND::SHOT3, "shot3"},
+        {TYPE_SOUND::HIT_PERFECT, "hitperfect"},
+        {TYPE_SOUND::HIT_GOOD, "hitgood"},
+        {TYPE_SOUND::HIT_MISS, "hitmiss"},
+        {TYPE_SOUND::HOLD_TICK, "holdtick"},
     };
     AudioClipManager library;
     for (const auto& [type, name] : presets) {

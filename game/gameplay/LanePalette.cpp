@@ -16,7 +16,8 @@ void LanePalette::Awake() {
         const std::string name = "Lane" + std::to_string(lane);
         for (const std::string& path : {name, name + "/Receptor", name + "/Receptor/Rim"}) {
             engine::Transform* t = GetTransform().Find(path);
-            engine::ShapeRenderer* shape = t ? t->GetGameObject().GetComponent<engine::ShapeRenderer>() : nullptr;
+            engine::ShapeRenderer* shape =
+                t ? t->GetGameObject().GetComponent<engine::ShapeRenderer>() : nullptr;
             if (shape) {
                 parts.push_back({shape, lane, shape->color, shape->gradient.to});
             }

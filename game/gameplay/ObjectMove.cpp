@@ -67,7 +67,8 @@ void ObjectMove::SetActive(int typ, float scale, float speed, bool isHit) {
         }
         if (img && trailImg) {
             trailImg->color = look.color.WithAlpha(TrailAlpha);
-            trailImg->gradient = {engine::Gradient::Direction::Vertical, look.gradientTo.WithAlpha(TrailAlpha / 3)};
+            trailImg->gradient = {engine::Gradient::Direction::Vertical,
+                                  look.gradientTo.WithAlpha(TrailAlpha / 3)};
         }
         y = PassY - 2 * scale;
     } else {

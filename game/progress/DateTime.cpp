@@ -83,8 +83,10 @@ system_clock::time_point DateTime::ToTimePoint() const {
     using UnitInTicks = std::ratio_divide<system_clock::period, Ticks::period>;
     constexpr bool finer = UnitInTicks::num < UnitInTicks::den;
     constexpr std::int64_t unitsPerTick = finer ? UnitInTicks::den / UnitInTicks::num : 1;
-    constexpr std::int64_t lowest = finer ? Limits::min() / unitsPerTick : std::numeric_limits<std::int64_t>::min();
-    constexpr std::int64_t highest = finer ? Limits::max() / unitsPerTick : std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t lowest =
+        finer ? Limits::min() / unitsPerTick : std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest =
+        finer ? Limits::max() / unitsPerTick : std::numeric_limits<std::int64_t>::max();
     std::int64_t sinceEpoch = std::clamp<std::int64_t>(UtcTicks() - unixEpochTicks, lowest, highest);
     return system_clock::time_point(duration_cast<system_clock::duration>(Ticks(sinceEpoch)));
 }

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioFileDecoder.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
-#include "game/core/EnumText.h"
 #include "game/content/ChartLoader.h"
+#include "game/core/EnumText.h"
 #include "game/songs/SongStore.h"
 
 #include <nlohmann/json.hpp>

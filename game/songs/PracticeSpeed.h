@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/content/SongConfig.h"
 #include "game/content/ChartRecords.h"
+#include "game/content/SongConfig.h"
 
 #include <filesystem>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "game/core/Context.h"
 #include "game/core/EnumText.h"
 #include "game/gameplay/GameplayController.h"
-#include "game/gameplay/TimingSettings.h"
 #include "game/gameplay/ImportedSongPlay.h"
+#include "game/gameplay/TimingSettings.h"
 #include "game/gameplay/panels/PlayScreen.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
@@ -88,13 +88,15 @@ engine::CommandResult Start(engine::ScriptRunner& runner, const engine::ScriptCo
     // The same steps as the menus' play and start buttons, quest and analytics included.
     const Difficult diff = *FromString<Difficult>(c.args.at(2));
     if (mode == "free") {
-        if (std::string problem = FreePlayScreen::StartSong(*ParseMember<Vexa_Song>(c.args.at(1), SongCount), diff);
+        if (std::string problem =
+                FreePlayScreen::StartSong(*ParseMember<Vexa_Song>(c.args.at(1), SongCount), diff);
             !problem.empty()) {
             return engine::CommandResult::Fail(problem);
         }
     } else if (!StoryModeScreen::StartWeek(*ParseMember<Vexa_Week>(c.args.at(1), WeekCount), diff)) {
-        return engine::CommandResult::Fail("week " + c.args.at(1) +
-                                           " cannot start: no songs in the catalogue, or a chart that cannot be read");
+        return engine::CommandResult::Fail(
+            "week " + c.args.at(1) +
+            " cannot start: no songs in the catalogue, or a chart that cannot be read");
     }
     return engine::CommandResult::Ok();
 }

@@ -9,8 +9,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/World.h"
 #include "engine/object/SceneManager.h"
+#include "engine/object/World.h"
 #include "engine/ui/prefab/Prefab.h"
 #include "engine/ui/prefab/PrefabRegistry.h"
 

@@ -1,5 +1,5 @@
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioRecorder.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavFile.h"
 
@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 
 std::filesystem::path Scratch(const char* name) {
-    return std::filesystem::temp_directory_path() / ("lanefire-recorder-" + std::to_string(::getpid())) / name;
+    return std::filesystem::temp_directory_path() / ("lanefire-recorder-" + std::to_string(::getpid())) /
+           name;
 }
 
 // What the mixer renders reaches the file sample for sample, and the file reads back whole

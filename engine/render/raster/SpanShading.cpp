@@ -199,10 +199,12 @@ inline Pixel SampleAndBlend(Pixel dst, Pixel t00, Pixel t01, Pixel t10, Pixel t1
     if (t00 == t01 && t00 == t10 && t00 == t11) {
         t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t00)), zero);
     } else {
-        const __m128i row0 = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01))), zero);
-        const __m128i row1 = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11))), zero);
+        const __m128i row0 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)),
+                                                                  _mm_cvtsi32_si128(static_cast<int>(t01))),
+                                               zero);
+        const __m128i row1 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)),
+                                                                  _mm_cvtsi32_si128(static_cast<int>(t11))),
+                                               zero);
         const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)),
                                                   _mm_set1_epi16(static_cast<short>(wx)));
         const __m128i p0 = _mm_mullo_epi16(row0, across);
@@ -229,9 +231,10 @@ inline Pixel SampleAndBlend(Pixel dst, Pixel t00, Pixel t01, Pixel t10, Pixel t1
     const __m128i src = _mm_or_si128(t, _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 0));
     const __m128i srcLanes = _mm_insert_epi16(src, 255, 3);
     const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
-    const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(srcLanes, _mm_set1_epi16(static_cast<short>(a))),
-                                                  _mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(255 - a)))),
-                                    _mm_set1_epi16(128));
+    const __m128i x =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(srcLanes, _mm_set1_epi16(static_cast<short>(a))),
+                                    _mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(255 - a)))),
+                      _mm_set1_epi16(128));
     const __m128i r = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     return static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
 }
@@ -250,7 +253,8 @@ void TexturedSpan(const TriangleShading& s, Pixel* out, int n, float cy, float c
     const std::ptrdiff_t stride = tex.width;
 #if defined(__SSE2__)
     const bool white = s.flat == 0xffffffffu;
-    const __m128i flat16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s.flat)), _mm_setzero_si128());
+    const __m128i flat16 =
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s.flat)), _mm_setzero_si128());
 #endif
     for (int i = 0; i < n; ++i) {
         const int fx = u.value >> 16;
@@ -294,7 +298,8 @@ void TexturedSpan(const TriangleShading& s, Pixel* out, int n, float cy, float c
             continue;
         }
 #endif
-        Pixel t = (t00 == t01 && t00 == t10 && t00 == t11) ? t00 : Lerp(Lerp(t00, t01, wx), Lerp(t10, t11, wx), wy);
+        Pixel t =
+            (t00 == t01 && t00 == t10 && t00 == t11) ? t00 : Lerp(Lerp(t00, t01, wx), Lerp(t10, t11, wx), wy);
         if (s.flatColor) {
             if (s.flat != 0xffffffffu) {
                 t = Modulate(t, s.flat);

@@ -173,8 +173,10 @@ TEST(Letterbox, MapsWindowPointsThroughTheBarsAtEverySize) {
     for (const Case& c : cases) {
         const Letterbox box = Letterbox::Fit(c.output.x, c.output.y, 540, 960);
         const Vector2 got = box.WindowToDesign(c.press, c.window, c.output);
-        EXPECT_NEAR(got.x, c.design.x, 1.5f) << c.window.x << "x" << c.window.y << " at " << c.press.x << "," << c.press.y;
-        EXPECT_NEAR(got.y, c.design.y, 1.5f) << c.window.x << "x" << c.window.y << " at " << c.press.x << "," << c.press.y;
+        EXPECT_NEAR(got.x, c.design.x, 1.5f)
+            << c.window.x << "x" << c.window.y << " at " << c.press.x << "," << c.press.y;
+        EXPECT_NEAR(got.y, c.design.y, 1.5f)
+            << c.window.x << "x" << c.window.y << " at " << c.press.x << "," << c.press.y;
     }
 }
 

@@ -1,9 +1,9 @@
+#include "engine/skeleton/AttachmentSprites.h"
 #include "engine/object/World.h"
 #include "engine/render/Painter.h"
-#include "engine/skeleton/AttachmentSprites.h"
-#include "engine/skeleton/SkeletonDrawing.h"
 #include "engine/render/raster/SoftwareRasterDevice.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string AssetPath(const std::string& relative) {
 }
 
 struct Difference {
-    double meanPerChannel = 0; // 0..255
+    double meanPerChannel = 0;     // 0..255
     double overTwentyFraction = 0; // pixels whose largest channel difference is over 20 (edges)
 };
 
@@ -115,7 +115,9 @@ TEST(AttachmentSprites, ASpriteIsTheShapeWithClearEdgesCarryingItsColour) {
     EXPECT_FLOAT_EQ(sprite.right, 10.5f);
     EXPECT_FLOAT_EQ(sprite.top, 10.5f);
     EXPECT_FLOAT_EQ(sprite.bottom, -0.5f);
-    auto at = [&](int x, int y) { return b.rgba.data() + (std::size_t(y) * std::size_t(b.width) + std::size_t(x)) * 4; };
+    auto at = [&](int x, int y) {
+        return b.rgba.data() + (std::size_t(y) * std::size_t(b.width) + std::size_t(x)) * 4;
+    };
     EXPECT_EQ(at(10, 10)[0], 255);
     EXPECT_EQ(at(10, 10)[3], 255);
     EXPECT_EQ(at(0, 10)[3], 0);   // the clear border...

@@ -1,5 +1,5 @@
-#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/time/Clock.h"
 
 #include <gtest/gtest.h>
 

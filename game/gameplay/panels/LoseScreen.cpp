@@ -1,7 +1,7 @@
 #include "game/gameplay/panels/LoseScreen.h"
 
-#include "game/gameplay/panels/MatchResults.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/panels/MatchResults.h"
 
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
@@ -36,7 +36,8 @@ void LoseScreen::Awake() {
 void LoseScreen::OnAppear(float dismissTimer) {
     UIPanel::OnAppear(dismissTimer);
     AudioAssistant::Shot(TYPE_SOUND::GAME_OVER);
-    MatchResults::Fill(FindPart<engine::Text>(*this, "Card/txtCounts"), FindPart<engine::Text>(*this, "Card/txtCombo"),
+    MatchResults::Fill(FindPart<engine::Text>(*this, "Card/txtCounts"),
+                       FindPart<engine::Text>(*this, "Card/txtCombo"),
                        FindPart<engine::Text>(*this, "Card/txtTiming"));
     if (engine::Button* close = btnClose.Get()) {
         close->interactable = false;

@@ -8,8 +8,8 @@
 namespace game::MatchResults {
 
 std::string CountsLine(const MatchJudgements& j) {
-    return "Perfect " + std::to_string(j.perfectCount) + " · Good " + std::to_string(j.goodCount) + " · Miss " +
-           std::to_string(j.missCount);
+    return "Perfect " + std::to_string(j.perfectCount) + " · Good " + std::to_string(j.goodCount) +
+           " · Miss " + std::to_string(j.missCount);
 }
 
 std::string ComboLine(const MatchJudgements& j) {

@@ -134,7 +134,8 @@ void PlayScreen::Init(bool isReload) {
         Background = controller->stageBackground;
     }
     if (!objStateClone && objStateTemplate) {
-        engine::GameObject& clone = SimplePool::Spawn(objStateTemplate->GetGameObject(), {0, ObjectPerfect::ShowY, 0}, 0, false);
+        engine::GameObject& clone =
+            SimplePool::Spawn(objStateTemplate->GetGameObject(), {0, ObjectPerfect::ShowY, 0}, 0, false);
         objStateClone = clone.GetComponent<ObjectPerfect>();
         clone.SetActive(false);
     }

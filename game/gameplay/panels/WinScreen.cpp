@@ -15,8 +15,8 @@
 #include "game/gameplay/panels/WinRules.h"
 #include "game/progress/Database.h"
 #include "game/progress/GameManager.h"
-#include "game/songs/MySongs.h"
 #include "game/progress/SaveLimits.h"
+#include "game/songs/MySongs.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/Utils.h"
 
@@ -123,8 +123,7 @@ void WinScreen::OnAppear(int score, float perfect) {
     }
     SetText(txtRank, look.letter);
     // One line where the rank's text goes; the free-play screen says it in full before the match.
-    SetText(txtPerfect, practice ? "Practice: not saved"
-                                 : WinRules::PerfectText(perfect));
+    SetText(txtPerfect, practice ? "Practice: not saved" : WinRules::PerfectText(perfect));
     MatchResults::Fill(txtCounts.Get(), txtCombo.Get(), txtTiming.Get());
 
     SetPartActive(btnAds.Get(), true);
@@ -286,7 +285,8 @@ void WinScreen::OnReplay() {
             Context::selectedSong = week->ListSongs.front();
         }
     }
-    MatchAnalytics::LogSong("PlaySong", MatchAnalytics::CurrentName(), Context::modePlay, Context::selectedDiff);
+    MatchAnalytics::LogSong("PlaySong", MatchAnalytics::CurrentName(), Context::modePlay,
+                            Context::selectedDiff);
     PlayScreen::Show(true);
     if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
         hub->OnStartPlay.Dispatch();

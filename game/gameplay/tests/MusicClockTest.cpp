@@ -8,8 +8,8 @@
 #include "engine/audio/PcmData.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera2D.h"
-#include "game/gameplay/AudioAssistant.h"
 #include "game/content/NoteGeometry.h"
+#include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/MatchJudgements.h"
 
 #include <cmath>

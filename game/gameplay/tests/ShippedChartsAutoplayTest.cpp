@@ -4,9 +4,9 @@
 #include "game/gameplay/tests/MatchFixture.h"
 
 #include "engine/ui/prefab/Prefab.h"
-#include "game/core/ContentIds.h"
 #include "game/content/ChartLoader.h"
 #include "game/content/ChartMath.h"
+#include "game/core/ContentIds.h"
 
 #include <nlohmann/json.hpp>
 

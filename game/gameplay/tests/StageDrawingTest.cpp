@@ -78,7 +78,8 @@ protected:
 // the line where it is sung): not one pixel of the frame is theirs.
 TEST_F(StageDrawingTest, OpponentNotesLeaveTheStageExactlyAsItIs) {
     const auto [with, without] = DrawWithAndWithoutNotes(
-        Chart({Section(false, {{0.0f, 0, 0}, {0.0f, 1, 600.0f}, {0.1f, 2, 0}, {0.2f, 3, 0}, {0.3f, 0, 0}})}), 40);
+        Chart({Section(false, {{0.0f, 0, 0}, {0.0f, 1, 600.0f}, {0.1f, 2, 0}, {0.2f, 3, 0}, {0.3f, 0, 0}})}),
+        40);
     ASSERT_EQ(LiveNotes(), 0) << "the notes were taken away for the second picture";
     const DiffBox diff = Difference(with, without);
     EXPECT_TRUE(diff.Empty()) << "opponent notes drew pixels in x " << diff.x0 << ".." << diff.x1 << ", y "

@@ -2,9 +2,9 @@
 
 #include "engine/physics2d/Layers.h"
 #include "engine/ui/prefab/Prefab.h"
+#include "game/content/NoteGeometry.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/GunController.h"
-#include "game/content/NoteGeometry.h"
 #include "game/gameplay/ObjectPerfect.h"
 #include "game/gameplay/TextTut.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/base/Relay.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
-#include "engine/base/Relay.h"
 #include "game/core/Enums.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 // Imports into a fresh data folder: what is stored, what is refused (and that nothing is left
 // then), the song library and its own best results, and the decoded audio.
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFileDecoder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedClocks.h"
 #include "game/content/ChartLoader.h"
 #include "game/content/ChartMath.h"
-#include "engine/audio/AudioClip.h"
 #include "game/songs/AutoCharter.h"
 #include "game/songs/BackgroundImport.h"
 #include "game/songs/MySongs.h"
@@ -181,14 +181,15 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
         {"HugeOsuType", Write("a/type.osu", OsuWith("click120.ogg", 3) + "64,192,1500,1e123,0\n"), "",
          "type.osu: line 10: type 1e123 is not a whole number 0..255"},
         {"HugeOsuMode",
-         Write("a/mode.osu", "[General]\nAudioFilename: click120.ogg\nMode: 1e88\n[Difficulty]\nCircleSize:4\n"
-                             "[HitObjects]\n64,192,1000,1,0\n"),
+         Write("a/mode.osu",
+               "[General]\nAudioFilename: click120.ogg\nMode: 1e88\n[Difficulty]\nCircleSize:4\n"
+               "[HitObjects]\n64,192,1000,1,0\n"),
          "", "mode.osu: line 3: Mode 1e88 is not osu!mania (Mode: 3)"},
         {"TruncatedOsu", Write("a/cut.osu", OsuWith("click120.ogg", 3) + "64,192,17"), "",
          "cut.osu: line 10: a hit object is x,y,time,type,hitSound"},
         // A number beyond any type: the JSON reader calls it out of range, not a syntax error.
-        {"HugeNumber", Write("a/huge.json", R"({"song": {"bpm": 120, "speed": 8e888, "notes": []}})"),
-         audio, "huge.json: not valid JSON"},
+        {"HugeNumber", Write("a/huge.json", R"({"song": {"bpm": 120, "speed": 8e888, "notes": []}})"), audio,
+         "huge.json: not valid JSON"},
         {"WrongType", Write("a/type.json", R"({"song": {"bpm": "fast", "notes": []}})"), audio,
          "type.json: song.bpm: must be a number, not a string"},
         {"WrongSongType", Write("a/song.json", R"({"song": 7, "bpm": 120, "notes": []})"), audio,
@@ -279,7 +280,8 @@ TEST_F(SongImport, StepsThroughItsStagesAndStopsCleanly) {
         }
         ASSERT_LT(++steps, 1000);
     }
-    EXPECT_EQ(stages, (std::vector<ImportStage>{ImportStage::Analysing, ImportStage::Charting, ImportStage::Storing}));
+    EXPECT_EQ(stages, (std::vector<ImportStage>{ImportStage::Analysing, ImportStage::Charting,
+                                                ImportStage::Storing}));
     EXPECT_GT(steps, 60) << "the 12 s file is analysed in blocks, not at once";
     ASSERT_TRUE(job.Outcome().ok) << job.Outcome().message;
     EXPECT_EQ(job.Progress().stage, ImportStage::Done);
@@ -290,7 +292,8 @@ TEST_F(SongImport, StepsThroughItsStagesAndStopsCleanly) {
     EXPECT_EQ(again.id, job.Outcome().id);
     for (const char* file : {"EASY.json", "NORMAL.json", "HARD.json"}) {
         std::ifstream a(stored / file), b(root / "other" / "songs" / again.id / file);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}))
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+                  std::string(std::istreambuf_iterator<char>(b), {}))
             << file << " differs between a stepped import and one in one go";
     }
 

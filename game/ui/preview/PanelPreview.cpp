@@ -1,9 +1,9 @@
 // Draws the notice popup over a plain screen, then the loading overlay, headless, into PNGs.
 //   game_ui_preview ASSETS_DIR OUT_PREFIX   →   OUT_PREFIX-warning.png, OUT_PREFIX-loading.png
 
+#include "game/preview/PreviewHarness.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PopupWarning.h"
-#include "game/preview/PreviewHarness.h"
 
 #include "engine/app/Application.h"
 

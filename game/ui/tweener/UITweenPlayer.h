@@ -2,9 +2,9 @@
 
 #include "game/ui/tweener/UITweener.h"
 
+#include "engine/base/Relay.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
-#include "engine/base/Relay.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "game/core/AnimKinds.h"
 
 #include "engine/base/Math.h"
+#include "engine/base/Relay.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
-#include "engine/base/Relay.h"
 #include "engine/time/Routine.h"
 
 #include <vector>

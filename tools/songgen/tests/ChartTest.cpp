@@ -2,8 +2,8 @@
 // song, on a note the score actually plays, and the difficulties really rise. Read from the files.
 
 #include "engine/audio/Score.h"
-#include "game/core/ContentIds.h"
 #include "game/content/NoteGeometry.h"
+#include "game/core/ContentIds.h"
 #include "tools/songgen/ChartTiming.h"
 
 #include <gtest/gtest.h>

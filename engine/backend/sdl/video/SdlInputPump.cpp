@@ -24,17 +24,28 @@ std::string KeyName(SDL_Keycode key) {
 // A gamepad button as a key name, or null for buttons the game does not read.
 const char* PadKeyName(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "pad_a";
-    case SDL_CONTROLLER_BUTTON_B: return "pad_b";
-    case SDL_CONTROLLER_BUTTON_X: return "pad_x";
-    case SDL_CONTROLLER_BUTTON_Y: return "pad_y";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "pad_left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "pad_right";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "pad_up";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "pad_down";
-    case SDL_CONTROLLER_BUTTON_START: return "pad_start";
-    case SDL_CONTROLLER_BUTTON_BACK: return "pad_back";
-    default: return nullptr;
+    case SDL_CONTROLLER_BUTTON_A:
+        return "pad_a";
+    case SDL_CONTROLLER_BUTTON_B:
+        return "pad_b";
+    case SDL_CONTROLLER_BUTTON_X:
+        return "pad_x";
+    case SDL_CONTROLLER_BUTTON_Y:
+        return "pad_y";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return "pad_left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return "pad_right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return "pad_up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return "pad_down";
+    case SDL_CONTROLLER_BUTTON_START:
+        return "pad_start";
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return "pad_back";
+    default:
+        return nullptr;
     }
 }
 
@@ -176,7 +187,8 @@ void SdlInputPump::Handle(const SDL_Event& e, Input& input, bool& quit) {
         }
         // In menus the A button presses the virtual pointer; a release always lands, so a press
         // never stays held when the game switches the pointer off in between.
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A && (padPressed || (down && input.GamepadDrivesPointer()))) {
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A &&
+            (padPressed || (down && input.GamepadDrivesPointer()))) {
             down ? input.FeedPointerDown(virtualPointer) : input.FeedPointerUp(virtualPointer);
             padPressed = down;
         }

@@ -4,11 +4,11 @@
 
 #include "game/core/Context.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
+#include "game/preview/PreviewHarness.h"
 #include "game/progress/GameData.h"
 #include "game/screens/dating/DateScreen.h"
 #include "game/screens/dating/PopupDate.h"
 #include "game/screens/dating/RegisterDatingComponents.h"
-#include "game/preview/PreviewHarness.h"
 
 #include "engine/app/Application.h"
 #include "engine/ui/Button.h"

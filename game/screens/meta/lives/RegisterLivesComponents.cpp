@@ -1,8 +1,8 @@
 #include "game/screens/meta/lives/RegisterLivesComponents.h"
 
+#include "game/screens/meta/MetaRoutes.h"
 #include "game/screens/meta/lives/PopupBuyLife.h"
 #include "game/screens/meta/wheel/MetaPanelFields.h"
-#include "game/screens/meta/MetaRoutes.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/progress/SaveLimits.h"
-#include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/MetaRoutes.h"
+#include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelParts.h"
 

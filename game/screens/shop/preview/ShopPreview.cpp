@@ -2,13 +2,13 @@
 //   shop_preview ASSETS_DIR OUT_PREFIX  →  OUT_PREFIX-hub.png, -guns.png, -guns-scrolled.png,
 //                                          -guns-bought.png, -skins-bf.png, -skins-gf.png
 
+#include "game/preview/PreviewHarness.h"
 #include "game/progress/GameData.h"
 #include "game/screens/shop/GunShopItem.h"
 #include "game/screens/shop/GunShopScreen.h"
 #include "game/screens/shop/RegisterShopComponents.h"
 #include "game/screens/shop/ShopScreen.h"
 #include "game/screens/shop/SkinShopScreen.h"
-#include "game/preview/PreviewHarness.h"
 
 #include "engine/app/Application.h"
 

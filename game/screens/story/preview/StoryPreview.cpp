@@ -7,11 +7,11 @@
 #include "game/content/ConfigManager.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
 #include "game/gameplay/panels/RegisterMatchPanelComponents.h"
+#include "game/preview/PreviewHarness.h"
 #include "game/progress/GameData.h"
 #include "game/screens/story/RegisterStoryComponents.h"
 #include "game/screens/story/StoryModeScreen.h"
 #include "game/ui/GUIManager.h"
-#include "game/preview/PreviewHarness.h"
 #include "game/ui/tweener/RegisterTweenerComponents.h"
 
 #include "engine/app/Application.h"

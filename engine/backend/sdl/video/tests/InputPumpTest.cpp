@@ -88,7 +88,9 @@ protected:
         SDL_SetWindowSize(video->Window(), w, h);
         Frame(); // the size change arrives as an event and lays the picture out again
     }
-    bool Fullscreen() const { return (SDL_GetWindowFlags(video->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+    bool Fullscreen() const {
+        return (SDL_GetWindowFlags(video->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
 
     World world;
     std::unique_ptr<SdlVideo> video;
@@ -98,13 +100,13 @@ protected:
 
 TEST_F(InputPump, MousePressesMapThroughTheLetterboxAtEverySize) {
     struct Case {
-        int w, h;          // window size
-        int x, y;          // press, window points
-        float dx, dy;      // expected, design pixels
+        int w, h;     // window size
+        int x, y;     // press, window points
+        float dx, dy; // expected, design pixels
     } cases[] = {
-        {540, 960, 270, 770, 270, 770},  // the design size
-        {1080, 960, 370, 50, 100, 50},   // wide: bars of 270 either side
-        {270, 480, 135, 385, 270, 770},  // half size
+        {540, 960, 270, 770, 270, 770}, // the design size
+        {1080, 960, 370, 50, 100, 50},  // wide: bars of 270 either side
+        {270, 480, 135, 385, 270, 770}, // half size
     };
     for (const Case& c : cases) {
         Resize(c.w, c.h);
@@ -164,8 +166,10 @@ TEST_F(InputPump, KeysAndGamepadButtonsArriveByName) {
     const struct {
         Uint8 button;
         const char* name;
-    } buttons[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad_left"}, {SDL_CONTROLLER_BUTTON_Y, "pad_y"},
-                   {SDL_CONTROLLER_BUTTON_START, "pad_start"}, {SDL_CONTROLLER_BUTTON_B, "pad_b"}};
+    } buttons[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad_left"},
+                   {SDL_CONTROLLER_BUTTON_Y, "pad_y"},
+                   {SDL_CONTROLLER_BUTTON_START, "pad_start"},
+                   {SDL_CONTROLLER_BUTTON_B, "pad_b"}};
     for (const auto& b : buttons) {
         PadButton(SDL_CONTROLLERBUTTONDOWN, b.button);
         Frame();

@@ -3,6 +3,7 @@
 //   meta_rewards_preview ASSETS_DIR OUT_PREFIX  →  OUT_PREFIX-quests.png, -quests-claimed.png,
 //                                                  -reward.png, -reward-week2.png
 
+#include "game/preview/PreviewHarness.h"
 #include "game/progress/DateTime.h"
 #include "game/progress/GameData.h"
 #include "game/screens/meta/dailyreward/PopupDailyReward.h"
@@ -11,7 +12,6 @@
 #include "game/screens/meta/quests/PopupDailyQuest.h"
 #include "game/screens/meta/quests/RegisterQuestComponents.h"
 #include "game/ui/GUIManager.h"
-#include "game/preview/PreviewHarness.h"
 #include "game/ui/tweener/RegisterTweenerComponents.h"
 
 #include "engine/app/Application.h"

@@ -22,7 +22,8 @@ protected:
     }
     void SetUp() override {
         MetaPanelTest::SetUp();
-        MetaRoutes::Current().setCloudUserProperties = [this](const std::string& name, const std::string& value) {
+        MetaRoutes::Current().setCloudUserProperties = [this](const std::string& name,
+                                                              const std::string& value) {
             properties.emplace_back(name, value);
         };
     }

@@ -2,6 +2,7 @@
 //   game_meta_preview ASSETS_DIR OUT_PREFIX  →  OUT_PREFIX-wheel.png, -spin.png, -reward.png,
 //   -countdown.png, -lives.png, -settings.png, -rate.png
 
+#include "game/preview/PreviewHarness.h"
 #include "game/progress/GameData.h"
 #include "game/screens/meta/lives/PopupBuyLife.h"
 #include "game/screens/meta/lives/RegisterLivesComponents.h"
@@ -12,7 +13,6 @@
 #include "game/screens/meta/wheel/PopupLuckyWheelReward.h"
 #include "game/screens/meta/wheel/RegisterWheelComponents.h"
 #include "game/ui/GUIManager.h"
-#include "game/preview/PreviewHarness.h"
 
 #include "engine/app/Application.h"
 
