@@ -407,11 +407,33 @@ void GameplayController::EndOfChart() {
         StartRoutine(NextSong());
         return;
     }
-    Invoke("OnWinGame", WinDelay, [this] { OnWinGame(); });
+    Invoke("OnWinGame", WinDelay, [this] { WinWhenHoldsEnd(); });
     if (audio) {
         audio->FadeOutMusic();
     }
     EndSong();
+}
+
+// A hold released near the end of a chart may outlast the pause before the win (a long final
+// note, or any hold at a practice speed): the win waits for it, so it scores to its end. The wait
+// keeps the win's name, so a loss meanwhile cancels it as before.
+void GameplayController::WinWhenHoldsEnd() {
+    if (HoldInFlight()) {
+        Invoke("OnWinGame", HoldEndCheck, [this] { WinWhenHoldsEnd(); });
+        return;
+    }
+    OnWinGame();
+}
+
+bool GameplayController::HoldInFlight() const {
+    for (const auto& handle : lsObjectMove) {
+        const ObjectMove* note = handle.Get();
+        if (note && note->IsActiveAndEnabled() &&
+            (note->isBonusScore || (note->active && note->ishit && note->_time > 0))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameplayController::OnWinGame() {

@@ -42,8 +42,10 @@ class GameplayController : public engine::Cloneable<GameplayController> {
 public:
     /// The constant in the audio delay: noteDelay + 2 / (speed + DELAY).
     static constexpr float DELAY = 0.15f;
-    /// Seconds between the end of the chart and the win.
+    /// Seconds between the end of the chart and the win (longer while a hold is still scoring).
     static constexpr float WinDelay = 2.5f;
+    /// How often the win looks again whether the last holds have ended, seconds.
+    static constexpr float HoldEndCheck = 1.0f / 60;
     /// Height of the target line, world units.
     static constexpr float TargetY = -3.0f;
     /// How far above the target line a waiting note makes the autoplay bot leave a hold, world
@@ -189,6 +191,9 @@ private:
     /// nothing is due yet.
     bool ReleaseNote(const Notes& section);
     void EndOfChart();
+    /// The win, once no player hold is still falling or being held.
+    void WinWhenHoldsEnd();
+    bool HoldInFlight() const;
     void OnWinGame();
     void EndSong();
     void Continue();

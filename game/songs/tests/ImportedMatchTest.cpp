@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"SectionsAtHalfSpeed", Fixtures + "click120.json", "", Difficult::NORMAL, 2, 0.5},
         MatchCase{"StepManiaAtThreeQuarters", Fixtures + "sm_song", "", Difficult::HARD, 2, 0.75},
         MatchCase{"SscWithDelaysAtHalfSpeed", Fixtures + "ssc_song", "", Difficult::NORMAL, 1, 0.5},
+        // The last note is a hold that outlasts the pause before the win: it still scores to its end.
+        MatchCase{"FinalHold", Fixtures + "final_hold.json", Fixtures + "click120.ogg", Difficult::NORMAL, 1},
         MatchCase{"AutoChartedHoldsAtHalfSpeed", Fixtures + "tones.ogg", "", Difficult::EASY, 10, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
