@@ -85,16 +85,25 @@ void ScriptRunner::RegisterBuiltins() {
         return CommandResult::Ok();
     });
     // Typing and dropping go through the same input queue as a window's text and drop events.
-    RegisterCommand("type", {"TEXT...", std::vector<K>(64, K::Word), 1},
-                    [](ScriptRunner& r, const ScriptCommand& c) {
-                        std::string text;
-                        for (std::size_t i = 0; i < c.args.size(); ++i) {
-                            text += (i ? " " : "") + c.args[i];
-                        }
-                        r.App().GetInput().FeedText(text);
-                        r.RunFrames(1);
-                        return CommandResult::Ok();
-                    });
+    RegisterCommand(
+        "type", {"TEXT...", std::vector<K>(64, K::Word), 1}, [](ScriptRunner& r, const ScriptCommand& c) {
+            std::string text;
+            for (std::size_t i = 0; i < c.args.size(); ++i) {
+                text += (i ? " " : "") + c.args[i];
+            }
+            // A keyboard sends each key as well as the text: a typed letter is also
+            // that letter's key going down (and up).
+            for (const char ch : text) {
+                if (std::isalnum(static_cast<unsigned char>(ch))) {
+                    const std::string key(1, static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+                    r.App().GetInput().FeedKeyDown(key);
+                    r.App().GetInput().FeedKeyUp(key);
+                }
+            }
+            r.App().GetInput().FeedText(text);
+            r.RunFrames(1);
+            return CommandResult::Ok();
+        });
     RegisterCommand("drop", {"PATH", {K::Word}}, [](ScriptRunner& r, const ScriptCommand& c) {
         r.App().GetInput().FeedDrop(c.args[0]);
         r.RunFrames(1);

@@ -44,6 +44,10 @@ public:
     /// Paths of files dropped on the window this frame, in order.
     const std::vector<std::string>& DroppedFiles() const { return dropped; }
 
+    /// Whether a text field is taking typed text (a typed letter then is text, not a shortcut).
+    bool TextEntry() const { return textEntry; }
+    void SetTextEntry(bool on) { textEntry = on; }
+
     /// Whether a gamepad also moves a virtual pointer (stick and d-pad) that "pad_a" presses, as
     /// menus want; a game that reads the pad's buttons itself (a match) switches it off.
     bool GamepadDrivesPointer() const { return gamepadPointer; }
@@ -78,6 +82,7 @@ private:
     bool upThisFrame = false;
     float scroll = 0;
     bool gamepadPointer = true;
+    bool textEntry = false;
     std::string typed;                 // this frame
     std::vector<std::string> dropped;  // this frame
     std::vector<std::string> keysDown; // this frame

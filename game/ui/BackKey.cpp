@@ -17,6 +17,8 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 4> BackKeys{"escape", "p", "ac_back", "pad_start"};
+// Keys that type a character: while a text field takes text they are text, not a way back.
+constexpr std::string_view TypingBackKey = "p";
 
 // The controls that go back, by the names the panels give them, most specific first: resuming or
 // closing a popup, leaving a screen, pausing a match.
@@ -45,6 +47,9 @@ namespace BackKey {
 
 bool Pressed(const engine::Input& input) {
     for (std::string_view key : BackKeys) {
+        if (key == TypingBackKey && input.TextEntry()) {
+            continue;
+        }
         if (input.GetKeyDown(key)) {
             return true;
         }

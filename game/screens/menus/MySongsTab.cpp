@@ -84,9 +84,19 @@ void MySongsTab::OnCloned(const engine::CloneMap& map) {
 }
 
 void MySongsTab::OnEnable() {
+    // The path field takes typed letters while the tab shows.
+    if (auto* input = GetWorld().FindService<engine::Input>()) {
+        input->SetTextEntry(true);
+    }
     Refresh();
     ShowPath();
     ShowImporting(Importing());
+}
+
+void MySongsTab::OnDisable() {
+    if (auto* input = GetWorld().FindService<engine::Input>()) {
+        input->SetTextEntry(false);
+    }
 }
 
 void MySongsTab::Update() {
