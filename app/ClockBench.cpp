@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -149,16 +150,19 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
     return figure;
 }
 
-std::string MeasureWindowClockApart(const engine::LaunchOptions& options) {
+std::string MeasureInChildProcess(const char* figureName,
+                                  const std::function<nlohmann::ordered_json()>& measure) {
+    const auto failed = [figureName](const char* why) {
+        return nlohmann::ordered_json{{"name", figureName}, {"error", why}}.dump() + "\n";
+    };
     int fds[2];
     if (::pipe(fds) != 0) {
-        return R"({"name":"window_clock","error":"no pipe"})"
-               "\n";
+        return failed("no pipe");
     }
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        const std::string line = MeasureWindowClock(options).dump() + "\n";
+        const std::string line = measure().dump() + "\n";
         const ssize_t written = ::write(fds[1], line.data(), line.size());
         ::_exit(written == static_cast<ssize_t>(line.size()) ? 0 : 1);
     }
@@ -173,11 +177,11 @@ std::string MeasureWindowClockApart(const engine::LaunchOptions& options) {
     if (child > 0) {
         ::waitpid(child, &status, 0);
     }
-    if (text.empty()) {
-        return R"({"name":"window_clock","error":"the measuring process failed"})"
-               "\n";
-    }
-    return text;
+    return text.empty() ? failed("the measuring process failed") : text;
+}
+
+std::string MeasureWindowClockApart(const engine::LaunchOptions& options) {
+    return MeasureInChildProcess("window_clock", [&] { return MeasureWindowClock(options); });
 }
 
 } // namespace lanefire

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 namespace lanefire {
@@ -18,7 +19,12 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options,
                                           const char* song = "StreetlightHum",
                                           const char* difficulty = "NORMAL");
 
-/// MeasureWindowClock in a child process (a process runs one game), its figure as a JSON line.
+/// `measure` run in a child process (a process runs one game), its figure as a JSON line; a
+/// figure named `figureName` with an "error" when the child gives none.
+std::string MeasureInChildProcess(const char* figureName,
+                                  const std::function<nlohmann::ordered_json()>& measure);
+
+/// MeasureWindowClock in a child process, its figure as a JSON line.
 std::string MeasureWindowClockApart(const engine::LaunchOptions& options);
 
 } // namespace lanefire

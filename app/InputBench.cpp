@@ -1,4 +1,5 @@
 #include "app/InputBench.h"
+#include "app/ClockBench.h"
 #include "app/GameRun.h"
 
 #include "game/core/Context.h"
@@ -19,9 +20,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #endif
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -381,34 +379,7 @@ nlohmann::ordered_json MeasureWindowInput(const engine::LaunchOptions& options, 
 }
 
 std::string MeasureWindowInputApart(const engine::LaunchOptions& options) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return R"({"name":"window_input","error":"no pipe"})"
-               "\n";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        const std::string line = MeasureWindowInput(options).dump() + "\n";
-        const ssize_t written = ::write(fds[1], line.data(), line.size());
-        ::_exit(written == static_cast<ssize_t>(line.size()) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; child > 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    if (child > 0) {
-        ::waitpid(child, &status, 0);
-    }
-    if (text.empty()) {
-        return R"({"name":"window_input","error":"the measuring process failed"})"
-               "\n";
-    }
-    return text;
+    return MeasureInChildProcess("window_input", [&] { return MeasureWindowInput(options); });
 }
 
 } // namespace lanefire
