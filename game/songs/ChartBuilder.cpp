@@ -55,7 +55,10 @@ BuiltChart BuildChart(const RawChart& raw, SkipCounts& skipped) {
             continue;
         }
         group.clear();
-        for (; i < sorted.size() && sorted[i]->timeMs < first.timeMs + TogetherMs; ++i) {
+        // The first note always joins its group: at a time so large that adding TogetherMs
+        // changes nothing, the test below alone would take no note and never move on.
+        const std::size_t groupStart = i;
+        for (; i < sorted.size() && (i == groupStart || sorted[i]->timeMs < first.timeMs + TogetherMs); ++i) {
             const LaneReading r = ChartMath::ReadLaneCode(sorted[i]->pos, sorted[i]->mustHit);
             if (!r.ownerIsPlayer) {
                 others.push_back(sorted[i]);

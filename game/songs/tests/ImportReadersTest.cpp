@@ -219,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"WithinTwoFramesIsAtOnce", {N(1000, 0), N(1020, 3)}, {0}, 1},
         TargetCase{"NothingDuringAHold", {N(1000, 1, 800), N(1500, 1), N(1500, 2), N(1900, 3)}, {1, 3}, 2},
         TargetCase{"AHoldHasNoPartner", {N(1000, 1, 800), N(1000, 2)}, {1}, 1},
+        // A time so large that adding two frames to it changes nothing: the group still takes
+        // its first note and moves on (the builder once looped here for ever; found by fuzzing).
+        TargetCase{"ATimeTooLargeToAddAFrameTo", {N(1000, 0), N(4.5e27, 1), N(4.5e27, 2)}, {0, 1, 2}, 0},
         TargetCase{"OpponentNotesAreNotCaught",
                    {N(1000, 0), RawNote{1000, 3, 0, false, "o"}, N(2000, 3)},
                    {0, 3},

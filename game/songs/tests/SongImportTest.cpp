@@ -190,6 +190,11 @@ TEST_F(SongImport, RefusesBadInputClearlyAndWritesNothing) {
         // A number beyond any type: the JSON reader calls it out of range, not a syntax error.
         {"HugeNumber", Write("a/huge.json", R"({"song": {"bpm": 120, "speed": 8e888, "notes": []}})"), audio,
          "huge.json: not valid JSON"},
+        // A time far beyond any audio is refused before it is charted.
+        {"HugeTime",
+         Write("a/far.json", R"({"song": {"bpm": 120, "notes": [{"mustHitSection": true, "sectionNotes": )"
+                             R"([[4000, 0, 0], [4.5e27, 1, 0]]}]}})"),
+         audio, "past the end of the audio"},
         {"WrongType", Write("a/type.json", R"({"song": {"bpm": "fast", "notes": []}})"), audio,
          "type.json: song.bpm: must be a number, not a string"},
         {"WrongSongType", Write("a/song.json", R"({"song": 7, "bpm": 120, "notes": []})"), audio,
