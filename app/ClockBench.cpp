@@ -105,17 +105,7 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
                 gaps.emplace_back(heard - firstHeard,
                                   1000.0 * (heard - (double(controller.time) - controller.timeDelay)));
             });
-            const auto start = Clock::now();
-            std::int64_t frames = 0;
-            bool started = false;
-            for (int i = 0; i < 200 * 240 && app.RunFrame(); ++i) {
-                ++frames;
-                started = started || controller.enable;
-                if (started && !controller.enable) {
-                    break; // the chart has ended
-                }
-            }
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            const auto [frames, seconds] = PlayToTheChartsEnd(app, controller);
             if (const char* tracePath = std::getenv("LANEFIRE_CLOCK_TRACE")) {
                 // Every sample, for a closer look: seconds since the song was first heard, gap ms,
                 // the steady time of the reading, the heard position and the clock less the delay.
@@ -148,6 +138,21 @@ nlohmann::ordered_json MeasureWindowClock(const engine::LaunchOptions& options, 
         }
     }
     return figure;
+}
+
+PlayedMatch PlayToTheChartsEnd(engine::Application& app, const game::GameplayController& controller) {
+    PlayedMatch played;
+    const auto start = Clock::now();
+    bool started = false;
+    for (int i = 0; i < 200 * 240 && app.RunFrame(); ++i) {
+        ++played.frames;
+        started = started || controller.enable;
+        if (started && !controller.enable) {
+            break; // the chart has ended (or the match is lost)
+        }
+    }
+    played.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return played;
 }
 
 std::string MeasureInChildProcess(const char* figureName,

@@ -4,10 +4,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+namespace engine {
+class Application;
+}
+namespace game {
+class GameplayController;
+}
+
 namespace lanefire {
+
+/// What playing a started match to the end of its chart (or its loss) took.
+struct PlayedMatch {
+    std::int64_t frames = 0;
+    double seconds = 0; // wall time
+};
+/// Runs frames until the match that `controller` plays has started and its chart has ended (or
+/// the match is lost), at most 200 s of frames at 240 a second.
+PlayedMatch PlayToTheChartsEnd(engine::Application& app, const game::GameplayController& controller);
 
 /// A whole match in a real window with the sound device (run it with SDL_AUDIODRIVER=dummy under
 /// Xvfb, where the dummy driver plays in real time): each frame, the match clock against the song

@@ -326,17 +326,7 @@ nlohmann::ordered_json MeasureWindowInput(const engine::LaunchOptions& options, 
             pointer.Request(x, y, false);
         }
     });
-    const auto start = std::chrono::steady_clock::now();
-    std::int64_t frames = 0;
-    bool started = false;
-    for (int i = 0; i < 200 * 240 && app.RunFrame(); ++i) {
-        ++frames;
-        started = started || controller.enable;
-        if (started && !controller.enable) {
-            break; // the chart has ended (or the match is lost)
-        }
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto [frames, seconds] = PlayToTheChartsEnd(app, controller);
     world.RemovePhaseHook(decideHook);
     world.RemovePhaseHook(judgedHook);
     world.RemovePhaseHook(inputHook);
