@@ -81,8 +81,9 @@ void SoftwareRasterDevice::DrawTriangles(TextureId texture, std::span<const Rend
         const std::uint32_t c = indices[t + 2];
         ENGINE_ASSERT(a < scratch.size() && b < scratch.size() && c < scratch.size(),
                       "DrawTriangles: an index is past the vertices; check the mesh builder's indices");
-        raster::DrawTriangle(frame, clip, scratch[a], scratch[b], scratch[c], image);
+        raster::DrawTriangle(frame, clip, scratch[a], scratch[b], scratch[c], image, &spans);
     }
+    spans.Flush(frame);
 }
 
 Bitmap SoftwareRasterDevice::ReadFrame() const {

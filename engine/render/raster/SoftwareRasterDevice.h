@@ -49,6 +49,7 @@ private:
     std::unordered_map<TextureId, raster::RasterImage> textures;
     TextureId nextTexture = 1;
     std::vector<raster::RasterVertex> scratch;
+    raster::SpanQueue spans; // empty between draw calls
 };
 
 } // namespace engine

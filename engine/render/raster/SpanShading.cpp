@@ -314,7 +314,118 @@ void TexturedSpan(const TriangleShading& s, Pixel* out, int n, float cy, float c
     }
 }
 
+/// The colour of a row of a triangle whose colour does not change across: what ColorSteppers
+/// gives there (its step is 0), from the same float operations.
+Pixel RowColor(const TriangleShading& s, float cy) {
+#if defined(__SSE2__)
+    const AttributePlane* p = s.planes;
+    const __m128 atRef = _mm_setr_ps(p[0].atRef, p[1].atRef, p[2].atRef, p[3].atRef);
+    const __m128 ddy = _mm_setr_ps(p[0].ddy, p[1].ddy, p[2].ddy, p[3].ddy);
+    const __m128 lo = _mm_setr_ps(p[0].min, p[1].min, p[2].min, p[3].min);
+    const __m128 hi = _mm_setr_ps(p[0].max, p[1].max, p[2].max, p[3].max);
+    const __m128 v = _mm_min_ps(_mm_max_ps(_mm_add_ps(atRef, _mm_mul_ps(ddy, _mm_set1_ps(cy))), lo), hi);
+    const __m128i c = _mm_srai_epi32(
+        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(FixedOne)), _mm_set1_ps(0.5f * FixedOne))), 16);
+    const __m128i words = _mm_packs_epi32(c, c);
+    return static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+    std::uint32_t channel[4];
+    for (int i = 0; i < 4; ++i) {
+        const Stepper st = Span(s.planes[i], cy, 0, 1, 0, 0.5f * FixedOne);
+        channel[i] = static_cast<std::uint32_t>(st.value >> 16);
+    }
+    return PackPixel(channel[0], channel[1], channel[2], channel[3]);
+#endif
+}
+
+/// The single colour of every pixel of an n-pixel span, when it has one: true and `color` set for
+/// a flat triangle and for a gradient one whose colour does not change along the span.
+bool SpanColor(const TriangleShading& s, int y, int x0, int n, Pixel& color) {
+    switch (s.kind) {
+    case TriangleShading::Kind::FlatOpaque:
+    case TriangleShading::Kind::FlatBlend:
+        color = s.flat;
+        return true;
+    case TriangleShading::Kind::Gouraud: {
+        const float cy = static_cast<float>(y) + 0.5f - s.refY;
+        if (s.rowConstant) {
+            color = RowColor(s, cy);
+            return true;
+        }
+        const float cx0 = static_cast<float>(x0) + 0.5f - s.refX;
+        const ColorSteppers c(s, cy, cx0, n, InverseLast(n));
+        if (!c.Constant(n)) {
+            return false;
+        }
+        color = c.Current();
+        return true;
+    }
+    case TriangleShading::Kind::Textured:
+        break;
+    }
+    return false;
+}
+
+void FillColor(Pixel* out, int n, Pixel color) {
+    const std::uint32_t a = AlphaOf(color);
+    if (a == 255) {
+        std::fill(out, out + n, color);
+    } else if (a > 0) {
+        FlatBlendSpan(out, n, color);
+    }
+}
+
 } // namespace
+
+void SpanQueue::FillWaiting(RasterImage& target, int y) {
+    Waiting& w = rows[static_cast<std::size_t>(y)];
+    FillColor(target.Row(y) + w.x0, w.x1 - w.x0, w.color);
+    w.x1 = w.x0;
+}
+
+void SpanQueue::Shade(const TriangleShading& s, RasterImage& target, int y, int x0, int x1) {
+    if (rows.size() != static_cast<std::size_t>(target.height)) {
+        Flush(target); // a target of another size: its rows are gone
+        rows.assign(static_cast<std::size_t>(target.height), Waiting{});
+        dirty.reserve(static_cast<std::size_t>(target.height));
+    }
+    Waiting& w = rows[static_cast<std::size_t>(y)];
+    const bool waiting = w.x1 != w.x0;
+    Pixel color = 0;
+    if (!SpanColor(s, y, x0, x1 - x0, color)) {
+        if (waiting) {
+            FillWaiting(target, y);
+        }
+        ShadeSpan(s, target.Row(y), y, x0, x1);
+        return;
+    }
+    if (AlphaOf(color) == 0) {
+        return; // changes nothing
+    }
+    if (waiting && w.color == color && (x0 == w.x1 || x1 == w.x0)) {
+        w.x0 = std::min(w.x0, x0);
+        w.x1 = std::max(w.x1, x1);
+        return;
+    }
+    if (waiting) {
+        FillWaiting(target, y);
+    }
+    if (!w.listed) {
+        dirty.push_back(y);
+    }
+    w = {x0, x1, color, true};
+}
+
+void SpanQueue::Flush(RasterImage& target) {
+    for (const std::int32_t y : dirty) {
+        Waiting& w = rows[static_cast<std::size_t>(y)];
+        if (w.x1 != w.x0 && y < target.height && w.x1 <= target.width) {
+            FillWaiting(target, y);
+        }
+        w.listed = false;
+    }
+    dirty.clear();
+}
 
 void ShadeSpan(const TriangleShading& s, Pixel* row, int y, int x0, int x1) {
     const int n = x1 - x0;

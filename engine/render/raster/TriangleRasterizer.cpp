@@ -185,6 +185,8 @@ bool Shade(TriangleShading& s, const RasterVertex* (&v)[3], const double (&x)[3]
         s.texelAligned = TexelAligned(s);
     } else if (!s.flatColor) {
         s.kind = TriangleShading::Kind::Gouraud;
+        s.rowConstant =
+            s.planes[0].ddx == 0 && s.planes[1].ddx == 0 && s.planes[2].ddx == 0 && s.planes[3].ddx == 0;
     } else {
         s.kind =
             AlphaOf(s.flat) == 255 ? TriangleShading::Kind::FlatOpaque : TriangleShading::Kind::FlatBlend;
@@ -248,7 +250,16 @@ SmallSpans CoveredSpans(const EdgeFunction (&e)[3], int x0, int x1, int y0, int 
 struct RowWalk {
     const TriangleShading& shading;
     RasterImage& target;
+    SpanQueue* queue;
     int x0, x1, y0, y1;
+
+    void Span(int y, int from, int to) const {
+        if (queue) {
+            queue->Shade(shading, target, y, from, to);
+        } else {
+            ShadeSpan(shading, target.Row(y), y, from, to);
+        }
+    }
 
     template <int Lefts, int Rights>
     void Run(const EdgeBound (&lefts)[2], const EdgeBound (&rights)[2]) const {
@@ -263,7 +274,7 @@ struct RowWalk {
                 hi = std::min(hi, r1.bound);
             }
             if (lo <= hi) {
-                ShadeSpan(shading, target.Row(y), y, static_cast<int>(lo), static_cast<int>(hi) + 1);
+                Span(y, static_cast<int>(lo), static_cast<int>(hi) + 1);
             }
             l0.NextRow();
             r0.NextRow();
@@ -280,7 +291,7 @@ struct RowWalk {
 } // namespace
 
 void DrawTriangle(RasterImage& target, const PixelBox& clip, const RasterVertex& a, const RasterVertex& b,
-                  const RasterVertex& c, const RasterImage* texture) {
+                  const RasterVertex& c, const RasterImage* texture, SpanQueue* queue) {
     if (!Usable(a) || !Usable(b) || !Usable(c) || clip.Empty()) {
         return;
     }
@@ -331,9 +342,10 @@ void DrawTriangle(RasterImage& target, const PixelBox& clip, const RasterVertex&
         if (spans.count == 0 || !Shade(shading, v, fx, fy, texture)) {
             return;
         }
+        const RowWalk walk{shading, target, queue, x0, x1, y0, y1};
         for (int i = 0; i < spans.count; ++i) {
             const SmallSpans::Span& span = spans.spans[i];
-            ShadeSpan(shading, target.Row(span.y), span.y, span.x0, span.x1);
+            walk.Span(span.y, span.x0, span.x1);
         }
         return;
     }
@@ -361,7 +373,7 @@ void DrawTriangle(RasterImage& target, const PixelBox& clip, const RasterVertex&
             right[rights++] = EdgeBound(e);
         }
     }
-    const RowWalk walk{shading, target, x0, x1, y0, y1};
+    const RowWalk walk{shading, target, queue, x0, x1, y0, y1};
     if (lefts == 2) {
         walk.Run<2, 1>(left, right);
     } else if (rights == 2) {

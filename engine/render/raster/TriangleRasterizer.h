@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/raster/RasterImage.h"
+#include "engine/render/raster/SpanShading.h"
 
 namespace engine::raster {
 
@@ -23,7 +24,10 @@ inline constexpr float GuardBandPixels = 65536;
 ///
 /// Corners are snapped to 1/256 pixel and coverage is decided by exact integer edge functions with
 /// the top-left rule, so triangles sharing an edge cover each pixel along it exactly once.
+///
+/// With a `queue`, spans of one colour may wait in it to be joined with the next triangle's: the
+/// pixels are final once the queue is flushed.
 void DrawTriangle(RasterImage& target, const PixelBox& clip, const RasterVertex& a, const RasterVertex& b,
-                  const RasterVertex& c, const RasterImage* texture);
+                  const RasterVertex& c, const RasterImage* texture, SpanQueue* queue = nullptr);
 
 } // namespace engine::raster

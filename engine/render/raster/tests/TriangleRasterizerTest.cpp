@@ -358,5 +358,84 @@ TEST(TriangleTexture, ScaledUpSamplesBilinearly) {
     EXPECT_EQ(behind.At(2, 2), PackPixel(10, 20, 30, 255));
 }
 
+// Drawing through a span queue joins the spans of neighbouring triangles of one colour: the
+// pixels must be exactly those of drawing every triangle at once, in the same order.
+TEST(TriangleSpanQueue, GivesThePixelsOfDrawingEachTriangleAtOnce) {
+    constexpr Pixel Teal = PackPixel(25, 195, 176, 242);
+    constexpr Pixel Rose = PackPixel(240, 80, 120, 140);
+    RasterImage texture(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            texture.Row(y)[x] =
+                PackPixel(static_cast<std::uint32_t>(60 * x), static_cast<std::uint32_t>(60 * y), 200,
+                          static_cast<std::uint32_t>(x == 0 ? 0 : 80 + 40 * y));
+        }
+    }
+    struct Tri {
+        RasterVertex a, b, c;
+        bool textured;
+    };
+    // A wavy polygon fanned from a bottom corner: long thin triangles of one colour.
+    std::vector<Tri> fan;
+    for (int i = 0; i < 12; ++i) {
+        const float x0 = 1.5f + 3.1f * static_cast<float>(i), x1 = x0 + 3.1f;
+        fan.push_back({At(0.5f, 30.5f, Teal), At(x0, 4 + 2 * std::sin(static_cast<float>(i)), Teal),
+                       At(x1, 4 + 2 * std::sin(static_cast<float>(i + 1)), Teal), false});
+    }
+    // A gradient down the rows cut into thin columns, in the order right to left.
+    std::vector<Tri> columns;
+    for (int i = 9; i >= 0; --i) {
+        const float x0 = 2 + 3.7f * static_cast<float>(i), x1 = x0 + 3.7f;
+        const Pixel top = PackPixel(46, 134, 222, 200), bottom = PackPixel(255, 214, 165, 90);
+        columns.push_back({At(x0, 1, top), At(x1, 1, top), At(x1, 29, bottom), false});
+        columns.push_back({At(x0, 1, top), At(x1, 29, bottom), At(x0, 29, bottom), false});
+    }
+    struct Case {
+        const char* name;
+        std::vector<Tri> triangles;
+    };
+    std::vector<Case> cases = {
+        {"a fan of one translucent colour", fan},
+        {"a gradient down the rows in columns", columns},
+        // Triangles of one colour that overlap must blend twice where they overlap.
+        {"overlapping triangles of one colour",
+         {{At(2, 2, Rose), At(30, 4, Rose), At(8, 28, Rose), false},
+          {At(12, 3, Rose), At(40, 10, Rose), At(20, 30, Rose), false},
+          {At(2, 2, Rose), At(30, 4, Rose), At(8, 28, Rose), false}}},
+        // Another colour, an opaque fill and a texture between two halves of one colour.
+        {"other drawing in between",
+         {fan[0],
+          {At(0, 0, White), At(40, 0, Black), At(20, 30, White), false},
+          fan[1],
+          fan[2],
+          {At(5, 5, White), At(35, 8, White), At(10, 25, White), true},
+          fan[3],
+          {At(3, 3, Black), At(25, 3, Black), At(3, 20, Black), false},
+          fan[4]}},
+        {"a gradient across the rows",
+         {{At(1, 1, Rose), At(40, 1, Teal), At(40, 29, Teal), false},
+          {At(1, 1, Rose), At(40, 29, Teal), At(1, 29, Rose), false}}},
+    };
+    const Pixel background = PackPixel(90, 160, 60, 255);
+    for (const Case& c : cases) {
+        RasterImage direct(44, 32, background);
+        RasterImage queued(44, 32, background);
+        SpanQueue queue;
+        for (const Tri& t : c.triangles) {
+            DrawTriangle(direct, Whole(direct), t.a, t.b, t.c, t.textured ? &texture : nullptr);
+            DrawTriangle(queued, Whole(queued), t.a, t.b, t.c, t.textured ? &texture : nullptr, &queue);
+        }
+        queue.Flush(queued);
+        int differing = 0;
+        for (int y = 0; y < direct.height; ++y) {
+            for (int x = 0; x < direct.width; ++x) {
+                differing += direct.At(x, y) != queued.At(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_NE(Coverage(direct, background).find('#'), std::string::npos) << c.name << ": drew nothing";
+    }
+}
+
 } // namespace
 } // namespace engine::raster
