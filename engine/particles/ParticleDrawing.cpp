@@ -6,6 +6,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SortingGroup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,9 +23,14 @@ std::vector<std::uint32_t>& ScratchIndices() {
     return i;
 }
 
+// The most vertices and indices one particle takes (a soft circle: its centre and 12 around).
+constexpr std::size_t VerticesPerParticle = 13;
+constexpr std::size_t IndicesPerParticle = 36;
+
 void AddSoftCircle(Vector2 c, float r, Color color, std::vector<RenderVertex>& v,
                    std::vector<std::uint32_t>& idx) {
     constexpr int Segments = 12;
+    static_assert(Segments + 1 == VerticesPerParticle && Segments * 3 == IndicesPerParticle);
     const auto base = static_cast<std::uint32_t>(v.size());
     v.push_back({c, color, {}});
     for (int i = 0; i < Segments; ++i) {
@@ -93,6 +99,12 @@ void CollectParticles(World& world, std::vector<SceneRenderer::WorldItem>& out) 
 
 void RegisterParticleDrawing() {
     SceneRenderer::AddDrawableKind(SceneRenderer::ParticleRank, &CollectParticles);
+}
+
+void ReserveParticleDrawing(int maxParticles) {
+    const auto n = static_cast<std::size_t>(std::max(maxParticles, 0));
+    ScratchVertices().reserve(n * VerticesPerParticle);
+    ScratchIndices().reserve(n * IndicesPerParticle);
 }
 
 } // namespace engine

@@ -126,6 +126,7 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::OnEnable() {
     RegisterParticleDrawing();
+    ReserveParticleDrawing(maxParticles);
     // Every time the object comes on, not only the first: a pooled effect taken again plays again.
     if (playOnAwake) {
         Play();

@@ -49,14 +49,40 @@ bool TrackEntry::IsComplete() const {
     return trackTime >= animation->duration;
 }
 
-AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data_) : data(std::move(data_)) {}
+// Entries a track can hold at once: the current one, those it still blends from, a few queued.
+constexpr std::size_t EntriesPerTrack = MaxMixDepth + 4;
+
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data_) : data(std::move(data_)) {
+    // Room for what play needs, made now rather than on the first switch, blend or completion
+    // that needs it (those come mid-match).
+    disposed.reserve(EntriesPerTrack * 2);
+    spare.reserve(EntriesPerTrack * 2);
+    completed.reserve(EntriesPerTrack * 2);
+    if (data) {
+        for (int depth = 0; depth < MaxMixDepth; ++depth) {
+            scratch.emplace_back().SetToSetup(*data);
+        }
+    }
+}
 
 AnimationState::~AnimationState() = default;
 
 AnimationState::Track* AnimationState::EnsureTrack(int track) {
     ENGINE_ASSERT(track >= 0 && track < MaxTracks, "track index out of range: use tracks 0 to 15");
     if (std::size_t(track) >= tracks.size()) {
+        const std::size_t added = std::size_t(track) + 1 - tracks.size();
         tracks.resize(std::size_t(track) + 1);
+        for (std::size_t i = tracks.size() - added; i < tracks.size(); ++i) {
+            tracks[i].queue.reserve(EntriesPerTrack - MaxMixDepth);
+        }
+        // The entries a new track will use, made with it.
+        const std::size_t wanted = EntriesPerTrack * tracks.size();
+        spare.reserve(wanted);
+        disposed.reserve(wanted);
+        completed.reserve(wanted);
+        while (spare.size() < EntriesPerTrack * added) {
+            spare.push_back(std::make_unique<TrackEntry>());
+        }
     }
     return &tracks[std::size_t(track)];
 }

@@ -29,6 +29,12 @@ void SkeletonComponent::Initialize(bool overwrite) {
     if (skeletonData && !startingAnimation.empty()) {
         state->SetAnimation(0, startingAnimation, startingLoop);
     }
+    // The pose captures at their size now: a view first shown mid-match (a pooled effect) then
+    // compares its poses without allocating.
+    const std::size_t poseSize =
+        skeleton->BoneWorlds().size() * 6 + skeleton->GetPose().slotColors.size() * 5 + 5;
+    poseScratch.reserve(poseSize);
+    lastPose.reserve(poseSize);
     meshDirty = true;
     RefreshMesh();
 }
