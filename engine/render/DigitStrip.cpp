@@ -73,7 +73,12 @@ bool DigitStrip::Build(FontRasterizer& fonts, RenderDevice& device, const TextRe
             return false;
         }
     }
-    r.text = EveryPair();
+    // The probe is rasterised in pieces of ProbeDigits digits that overlap by one, so every pair
+    // is still seen joined as the font joins it, without holding the whole long probe (megabytes
+    // for a big font) at once. The layout is worked out for a number of up to ProbeDigits digits
+    // (longer ones are rasterised whole).
+    const std::string pairs = EveryPair();
+    r.text = pairs.substr(0, ProbeDigits);
     auto probe = fonts.Rasterize(r);
     const int n = static_cast<int>(r.text.size());
     if (!probe || probe->fill.height != h || (outline && probe->outline.width != probe->fill.width)) {
@@ -157,11 +162,21 @@ bool DigitStrip::Build(FontRasterizer& fonts, RenderDevice& device, const TextRe
             }
         }
     }
-    // The cells must give the probe back to the pixel, fill and outline alike.
+    // The cells must give every piece of the probe back to the pixel, fill and outline alike.
     cells = std::move(atlas);
-    if (!Matches(*probe, r.text, 0, probe->fill.width)) {
-        places.clear();
-        return false;
+    for (std::size_t start = 0; start + 1 < pairs.size(); start += ProbeDigits - 1) {
+        const std::string_view piece = std::string_view(pairs).substr(start, ProbeDigits);
+        if (start > 0) {
+            probe.reset(); // the last piece goes before the next is made
+            r.text.assign(piece);
+            probe = fonts.Rasterize(r);
+        }
+        if (!probe || probe->fill.width != Width(piece.size()) ||
+            !Matches(*probe, piece, 0, probe->fill.width)) {
+            places.clear();
+            widths.clear();
+            return false;
+        }
     }
     texture = device.CreateTexture(cells.width, cells.height, cells.rgba.data());
     return texture != 0;

@@ -55,6 +55,8 @@ public:
     /// The most texels an atlas may have (2 MB of pixels); a font whose cells need more is not
     /// drawn from cells.
     static constexpr std::size_t MaxAtlasTexels = std::size_t(1) << 19;
+    /// Digits of each piece of the probe: the longest number drawn from cells.
+    static constexpr std::size_t ProbeDigits = 26;
     /// The longest number laid out by the cells; longer ones are rasterised whole.
     std::size_t MaxDigits() const { return places.size(); }
     int Height() const { return height; }
