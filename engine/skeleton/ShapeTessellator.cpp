@@ -68,9 +68,63 @@ bool InsideTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross(b - a, p - a) >= 0 && Cross(c - b, p - b) >= 0 && Cross(a - c, p - c) >= 0;
 }
 
+// A convex counter-clockwise ring (every turn to the left, up and down once) cut in a zig-zag
+// from its highest point down both sides: each triangle spans the shape across but only a short
+// way up or down. Ear clipping fans a convex ring from one corner into long thin triangles that
+// each cross most rows, and the software rasteriser walks a triangle row by row. The pixels are
+// the same either way: shared edges are exact.
+bool ZigZagConvex(const std::vector<Vector2>& p, std::uint32_t base, Builder& b) {
+    const std::size_t n = p.size();
+    int changes = 0;
+    float firstDy = 0;
+    float lastDy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 prev = p[(i + n - 1) % n], next = p[(i + 1) % n];
+        if (Cross(p[i] - prev, next - p[i]) < -1e-9f) {
+            return false;
+        }
+        const float dy = next.y - p[i].y;
+        if (dy != 0) {
+            changes += lastDy != 0 && (dy > 0) != (lastDy > 0);
+            firstDy = firstDy != 0 ? firstDy : dy;
+            lastDy = dy;
+        }
+    }
+    changes += firstDy != 0 && (firstDy > 0) != (lastDy > 0);
+    if (changes > 2) {
+        return false; // winds round more than once
+    }
+    std::size_t top = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (p[i].y > p[top].y) {
+            top = i;
+        }
+    }
+    std::size_t left = (top + 1) % n;      // counter-clockwise from the top
+    std::size_t right = (top + n - 1) % n; // clockwise
+    b.Triangle(base + std::uint32_t(top), base + std::uint32_t(left), base + std::uint32_t(right));
+    for (std::size_t made = 3; made < n; ++made) {
+        const std::size_t nextLeft = (left + 1) % n;
+        const std::size_t nextRight = (right + n - 1) % n;
+        if (p[nextLeft].y >= p[nextRight].y) {
+            b.Triangle(base + std::uint32_t(left), base + std::uint32_t(nextLeft),
+                       base + std::uint32_t(right));
+            left = nextLeft;
+        } else {
+            b.Triangle(base + std::uint32_t(left), base + std::uint32_t(nextRight),
+                       base + std::uint32_t(right));
+            right = nextRight;
+        }
+    }
+    return true;
+}
+
 // Ear clipping of a counter-clockwise ring. Self-intersecting input finds no ear at some point;
 // the rest is then fanned, which draws something rather than nothing.
 void Triangulate(const std::vector<Vector2>& p, std::uint32_t base, Builder& b) {
+    if (ZigZagConvex(p, base, b)) {
+        return;
+    }
     std::vector<std::uint32_t> ring(p.size());
     for (std::size_t i = 0; i < p.size(); ++i) {
         ring[i] = std::uint32_t(i);
