@@ -132,10 +132,12 @@ template <class Part> void InWindows(std::int64_t frames, Part part) {
     }
 }
 
-// Renders frames [begin, end) two seconds at a time into one small buffer, and hands each piece,
-// already at the score's volume, to `use(samples, firstFrame, frameCount)`.
+// Renders frames [begin, end) half a second at a time into one small buffer, and hands each
+// piece, already at the score's volume, to `use(samples, firstFrame, frameCount)`. Each of the
+// eight windows holds one such buffer while it renders (at two seconds they took 6 MB together,
+// at the end of a match, where a jingle renders while the results are built).
 template <class Use> void InPieces(const Score& score, std::int64_t begin, std::int64_t end, Use use) {
-    constexpr std::int64_t Piece = 2 * AudioSampleRate;
+    constexpr std::int64_t Piece = AudioSampleRate / 2;
     std::vector<float> buffer(std::size_t(std::min(Piece, std::max<std::int64_t>(end - begin, 0))) * 2);
     for (std::int64_t at = begin; at < end; at += Piece) {
         const std::int64_t count = std::min(Piece, end - at);
