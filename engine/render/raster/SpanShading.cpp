@@ -199,22 +199,21 @@ inline Pixel SampleAndBlend(Pixel dst, Pixel t00, Pixel t01, Pixel t10, Pixel t1
     if (t00 == t01 && t00 == t10 && t00 == t11) {
         t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t00)), zero);
     } else {
-        const __m128i row0 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)),
-                                                                  _mm_cvtsi32_si128(static_cast<int>(t01))),
+        // Each row's two texels interleaved channel by channel, so that one multiply-add mixes them
+        // across (a·(256 − wx) + b·wx, in 32-bit lanes), and the two rows down the same way: the
+        // same sums as Lerp's, in fewer steps.
+        const __m128i across = _mm_set1_epi32(static_cast<int>((wx << 16) | (256 - wx)));
+        const __m128i row0 = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t00)),
+                                                                 _mm_cvtsi32_si128(static_cast<int>(t01))),
                                                zero);
-        const __m128i row1 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)),
-                                                                  _mm_cvtsi32_si128(static_cast<int>(t11))),
+        const __m128i row1 = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t10)),
+                                                                 _mm_cvtsi32_si128(static_cast<int>(t11))),
                                                zero);
-        const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)),
-                                                  _mm_set1_epi16(static_cast<short>(wx)));
-        const __m128i p0 = _mm_mullo_epi16(row0, across);
-        const __m128i p1 = _mm_mullo_epi16(row1, across);
-        const __m128i top = _mm_srli_epi16(_mm_add_epi16(p0, _mm_srli_si128(p0, 8)), 8);
-        const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(p1, _mm_srli_si128(p1, 8)), 8);
-        const __m128i down = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wy)),
-                                                _mm_set1_epi16(static_cast<short>(wy)));
-        const __m128i pv = _mm_mullo_epi16(_mm_unpacklo_epi64(top, bottom), down);
-        t = _mm_srli_epi16(_mm_add_epi16(pv, _mm_srli_si128(pv, 8)), 8);
+        const __m128i top = _mm_srli_epi32(_mm_madd_epi16(row0, across), 8);
+        const __m128i bottom = _mm_srli_epi32(_mm_madd_epi16(row1, across), 8);
+        const __m128i down = _mm_set1_epi32(static_cast<int>((wy << 16) | (256 - wy)));
+        const __m128i mixed = _mm_madd_epi16(_mm_or_si128(top, _mm_slli_epi32(bottom, 16)), down);
+        t = _mm_packs_epi32(_mm_srli_epi32(mixed, 8), zero);
     }
     if (flat16) {
         const __m128i m = _mm_add_epi16(_mm_mullo_epi16(t, *flat16), _mm_set1_epi16(128));
