@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#endif
 
 namespace engine::raster {
 namespace {
@@ -120,11 +123,51 @@ struct ColorSteppers {
 };
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define LANEFIRE_BLEND_AVX2 1
+/// FlatBlendSpan's steps on eight pixels at a time, for a processor with AVX2 (chosen when the
+/// program runs; the build itself targets plain x86-64). Returns how many pixels it coloured.
+__attribute__((target("avx2"))) int FlatBlendEights(Pixel* out, int n, Pixel color, std::uint32_t a) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i src = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color | 0xff000000u)), zero);
+    const __m256i srcTimesA = _mm256_add_epi16(
+        _mm256_mullo_epi16(src, _mm256_set1_epi16(static_cast<short>(a))), _mm256_set1_epi16(128));
+    const __m256i inverseA = _mm256_set1_epi16(static_cast<short>(255 - a));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(out + i);
+        const __m256i d = _mm256_loadu_si256(p);
+        // Unpacking and packing work within each 128-bit half, so the pixels keep their order.
+        const __m256i lo =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inverseA), srcTimesA);
+        const __m256i hi =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inverseA), srcTimesA);
+        _mm256_storeu_si256(
+            p, _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8),
+                                   _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8)));
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 /// One translucent colour over a run: the widest fill of a frame (panels, shadows, veils), so four
-/// pixels at a time where SSE2 is there, with the same rounding as BlendOver.
+/// pixels at a time where SSE2 is there (eight with AVX2), with the same rounding as BlendOver.
 void FlatBlendSpan(Pixel* out, int n, Pixel color) {
     const std::uint32_t a = AlphaOf(color);
     int i = 0;
+#if defined(LANEFIRE_BLEND_AVX2)
+    if (n >= 8 && HasAvx2()) {
+        i = FlatBlendEights(out, n, color, a);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color | 0xff000000u)), zero);

@@ -1,6 +1,7 @@
 // Coverage, shading and blending of single triangles and meshes on small targets.
 
 #include "engine/render/raster/TriangleRasterizer.h"
+#include "engine/render/raster/SpanShading.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,34 @@ TEST(TriangleTexture, ScaledUpSamplesBilinearly) {
     RasterImage behind(4, 4, PackPixel(10, 20, 30, 255));
     DrawQuad(behind, 0, 0, 4, 4, 1, 1, White, clear);
     EXPECT_EQ(behind.At(2, 2), PackPixel(10, 20, 30, 255));
+}
+
+// A translucent run is blended several pixels at a time (four, or eight where the processor
+// allows): every length and start must give BlendOver's pixels, the odd ones at the ends too.
+TEST(TriangleShading, TranslucentRunsOfEveryLengthBlendAsOnePixelDoes) {
+    std::mt19937 random(7);
+    for (const std::uint32_t alpha : {1u, 77u, 128u, 200u, 254u}) {
+        TriangleShading shading;
+        shading.kind = TriangleShading::Kind::FlatBlend;
+        shading.flat = PackPixel(random() & 0xffu, random() & 0xffu, random() & 0xffu, alpha);
+        for (int start = 0; start < 4; ++start) {
+            for (int length = 1; length <= 37; ++length) {
+                std::vector<Pixel> row(48);
+                for (Pixel& p : row) {
+                    p = static_cast<Pixel>(random());
+                }
+                const std::vector<Pixel> before = row;
+                ShadeSpan(shading, row.data(), 0, start, start + length);
+                for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+                    const bool inside = x >= start && x < start + length;
+                    const Pixel want = inside ? BlendOver(before[std::size_t(x)], shading.flat, alpha)
+                                              : before[std::size_t(x)];
+                    ASSERT_EQ(row[std::size_t(x)], want)
+                        << "alpha " << alpha << ", run " << start << "+" << length << ", pixel " << x;
+                }
+            }
+        }
+    }
 }
 
 // Drawing through a span queue joins the spans of neighbouring triangles of one colour: the
