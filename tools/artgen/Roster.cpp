@@ -47,6 +47,9 @@ const std::vector<std::pair<const char*, Extra>> Extras = {{"scarf", Scarf},
                                                            {"shawl", Shawl},
                                                            {"backpack", Backpack}};
 
+const std::vector<std::pair<const char*, int>> Motifs = {{"hearts", 0},  {"stars", 1},  {"notes", 2},
+                                                         {"bubbles", 3}, {"leaves", 4}, {"sparks", 5}};
+
 const std::vector<std::pair<const char*, std::string>> Hands = {{"L", "L"}, {"R", "R"}};
 
 // The game dates a character in these three skins; one that cannot be dated has "default" alone.
@@ -257,6 +260,30 @@ std::vector<RosterLook> ReadLooks(DataFields& f, const std::string& key, const D
     return looks;
 }
 
+std::vector<std::pair<std::string, DatePalette>> ReadDates(DataFields& f) {
+    DataPlace place;
+    const DataJson& list = List(f, "dates", place);
+    std::vector<std::pair<std::string, DatePalette>> dates;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        DataFields entry({{&list[i], place.Item(i)}});
+        const std::string name = entry.Text("name");
+        DatePalette palette;
+        palette.top = entry.Color("top");
+        palette.bottom = entry.Color("bottom");
+        palette.accent = entry.Color("accent");
+        palette.accent2 = entry.Color("accent2");
+        palette.motif = entry.Choice("motif", Motifs);
+        entry.Done();
+        for (const auto& other : dates) {
+            if (other.first == name) {
+                entry.PlaceOf("name").Fail("\"" + name + "\" has a backdrop already");
+            }
+        }
+        dates.emplace_back(name, palette);
+    }
+    return dates;
+}
+
 } // namespace
 
 Roster LoadRoster(const std::string& file, const HumanoidData& humanoid) {
@@ -272,6 +299,7 @@ Roster LoadRoster(const std::string& file, const HumanoidData& humanoid) {
     Roster roster;
     roster.characters = ReadLooks(f, "characters", bases, basesPlace, humanoid);
     roster.playerSkins = ReadLooks(f, "playerSkins", bases, basesPlace, humanoid);
+    roster.dates = ReadDates(f);
     f.Done();
     // Each look is written to a file of its name, so a second one would overwrite the first.
     std::set<std::string> names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/artgen/Backdrops.h"
 #include "tools/artgen/HumanoidData.h"
 #include "tools/artgen/Look.h"
 #include "tools/artgen/Rng.h"
@@ -30,6 +31,8 @@ struct RosterLook {
 struct Roster {
     std::vector<RosterLook> characters;  ///< GF and the others with skeletons of their own
     std::vector<RosterLook> playerSkins; ///< the BF and GF skins (BF_Neo, GF_Sexy, ...)
+    /// Every character (BF for the player) with the colours of its dating backdrop.
+    std::vector<std::pair<std::string, DatePalette>> dates;
 };
 
 /// Reads a roster file (the form of data/roster.json) over `humanoid`'s defaults; throws DataError

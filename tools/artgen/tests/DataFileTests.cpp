@@ -69,6 +69,7 @@ TEST_F(ArtgenData, TheCommittedFilesReadWithEveryLookAndItsSkins) {
     const artgen::Roster& committed = artgen::CommittedRoster();
     ASSERT_EQ(committed.characters.size(), 24u);
     ASSERT_EQ(committed.playerSkins.size(), 12u);
+    ASSERT_EQ(committed.dates.size(), 25u);
     // A written-out copy reads the same, so the cases below start from good data.
     Write(dir / "roster.json", roster.dump());
     Write(dir / "humanoid.json", humanoid.dump());
@@ -148,6 +149,12 @@ TEST_F(ArtgenData, BadDataIsRefusedNamingTheFileAndTheField) {
         {"two looks of one name (one file would overwrite the other)", "roster.json",
          [](DataJson& r, DataJson&) { Set(r, "/playerSkins/2/name", "Marlo"); },
          "playerSkins[2].name: \"Marlo\" is in the roster twice"},
+        {"an unknown backdrop motif", "roster.json",
+         [](DataJson& r, DataJson&) { Set(r, "/dates/3/motif", "clouds"); },
+         "dates[3].motif: \"clouds\" is not one of hearts, stars,"},
+        {"two backdrops for one character", "roster.json",
+         [](DataJson& r, DataJson&) { Set(r, "/dates/4/name", "GF"); },
+         "dates[4].name: \"GF\" has a backdrop already"},
         {"a default the humanoid lacks", "humanoid.json",
          [](DataJson&, DataJson& h) { Erase(h, "/look/body/limb"); }, "look.body.limb: is missing"},
         {"a misspelt default", "humanoid.json",
