@@ -191,6 +191,12 @@ RosterLook ReadLook(const DataJson& value, const DataPlace& place, const DataJso
         if (!bases.contains(name)) {
             basePlace.Fail("\"" + name + "\" names no base");
         }
+        // A look's own: a base giving them would be passed over.
+        for (const char* own : {"name", "base"}) {
+            if (bases[name].contains(own)) {
+                basesPlace.Member(name).Member(own).Fail("is not a setting of a base");
+            }
+        }
         f.AddFallback(bases[name], basesPlace.Member(name));
     }
     f.AddFallback(humanoid.LookDefaults(), humanoid.lookPlace);
