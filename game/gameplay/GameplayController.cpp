@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/physics2d/Physics2D.h"
@@ -509,18 +510,7 @@ void GameplayController::OnBackToMenu() {
 }
 
 void GameplayController::OnCloned(const engine::CloneMap& map) {
-    noteTemplate = map.Remap(noteTemplate);
-    objTarget = map.Remap(objTarget);
-    skeEffectScore = map.Remap(skeEffectScore);
-    objTut = map.Remap(objTut);
-    gun = map.Remap(gun);
-    stageBackground = map.Remap(stageBackground);
-    for (auto& effect : objEffectScore) {
-        effect = map.Remap(effect);
-    }
-    for (auto& effect : effectArrow) {
-        effect = map.Remap(effect);
-    }
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game
