@@ -12,7 +12,7 @@ MenuRoutes& MenuRoutes::Current() {
 }
 
 void MenuRoutes::OpenPanel(UI_PANEL id) {
-    if (GUIManager* gui = GUIManager::Instance()) {
+    if (GUIManager* gui = Singleton<GUIManager>::Instance()) {
         if (UIPanel* panel = gui->NewPanel(id)) {
             panel->OnAppear();
         }
