@@ -1,8 +1,8 @@
 #include "app/GameHooks.h"
 
 #include "game/content/CatalogueLoader.h"
+#include "game/core/CoreRoutes.h"
 #include "game/core/GameRandom.h"
-#include "game/core/ZelVibrate.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
 #include "game/gameplay/panels/MatchFeelDump.h"
 #include "game/gameplay/panels/RegisterMatchPanelComponents.h"
@@ -71,10 +71,10 @@ void FillProgressHooks() {
     // A headless run is paced at 60 frames by its clock and the window by the display.
     hooks.requestFrameRate = [](int) {};
     // Haptics follow the player's setting in the save record.
-    ZelVibrate::SetEnabledSource([] {
+    CoreRoutes::Current().hapticsEnabled = [] {
         GameManager* manager = Singleton<GameManager>::Instance();
         return manager && manager->Data ? manager->Data->Haptic : true;
-    });
+    };
 }
 
 // The main screen's badges follow what the popups above it change.

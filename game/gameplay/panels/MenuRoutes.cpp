@@ -6,11 +6,6 @@
 
 namespace game {
 
-MenuRoutes& MenuRoutes::Current() {
-    static MenuRoutes routes;
-    return routes;
-}
-
 void MenuRoutes::OpenPanel(UI_PANEL id) {
     if (GUIManager* gui = Singleton<GUIManager>::Instance()) {
         if (UIPanel* panel = gui->NewPanel(id)) {
