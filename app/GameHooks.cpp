@@ -70,9 +70,9 @@ void FillProgressHooks() {
     };
     // A headless run is paced at 60 frames by its clock and the window by the display.
     hooks.requestFrameRate = [](int) {};
-    // Haptics follow the player's setting in the save record.
+    // Haptics follow the player's setting in the save record (reading it makes no manager).
     CoreRoutes::Current().hapticsEnabled = [] {
-        GameManager* manager = Singleton<GameManager>::Instance();
+        GameManager* manager = Singleton<GameManager>::Existing();
         return manager && manager->Data ? manager->Data->Haptic : true;
     };
 }
