@@ -95,7 +95,7 @@ TEST(Singleton, TwoInTheScenesLogTheErrorAndTheFirstFoundIsUsed) {
     EXPECT_EQ(CountOf(log.Lines(), duplicateError), 1);
     EXPECT_EQ(log.Lines().front().level, engine::LogLevel::Error);
     EXPECT_EQ(world.FindObjectsOfType<UnrecordedManager>().size(), 2u); // none created
-    EXPECT_EQ(Singleton<UnrecordedManager>::Instance(), &a);                       // recorded now: no second search
+    EXPECT_EQ(Singleton<UnrecordedManager>::Instance(), &a);            // recorded now: no second search
     EXPECT_EQ(CountOf(log.Lines(), duplicateError), 1);
 }
 

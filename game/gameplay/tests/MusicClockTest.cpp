@@ -29,8 +29,8 @@ protected:
             holder.AddComponent<engine::AudioSource>();
         }
         audio = &holder.AddComponent<AudioAssistant>();
-        const_cast<SongConfig*>(Singleton<ConfigManager>::Instance()->GetSong(static_cast<Vexa_Song>(0)))->Music =
-            Silence("song", songSeconds);
+        const_cast<SongConfig*>(Singleton<ConfigManager>::Instance()->GetSong(static_cast<Vexa_Song>(0)))
+            ->Music = Silence("song", songSeconds);
         world->Step(1.0 / 60);
     }
     // Runs frames, each followed by the mixer's pull; `during` runs after the frame, before its pull.

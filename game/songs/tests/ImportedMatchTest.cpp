@@ -84,7 +84,8 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
         arrivals.push_back(clock + (caught->GetTransform().Position().y - NoteGeometry::TargetY) / fall);
         holdBeats.push_back(beats);
     };
-    Singleton<EventGlobalManager>::Instance()->OnEndEffectBonus.AddListener(this, [&] { holdEnds.push_back(clock); });
+    Singleton<EventGlobalManager>::Instance()->OnEndEffectBonus.AddListener(
+        this, [&] { holdEnds.push_back(clock); });
     controller->SetAutoplay(true);
     StartAndRunToGo();
     clock = controller->time;

@@ -81,7 +81,8 @@ protected:
             list->assign(3, 0);
         }
         record = &data;
-        const std::string errors = Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const char* mine : {"PlayScreen", "WinScreen", "LoseScreen", "PopupPause", "PopupStart"}) {
             EXPECT_EQ(errors.find(std::string("panels/") + mine), std::string::npos) << errors;
         }

@@ -77,7 +77,8 @@ protected:
             list->assign(1, 0);
         }
         record = &data;
-        const std::string errors = Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const char* mine : {"panels/DateScreen", "panels/PopupDate", "prefabs/DateSkinItem"}) {
             EXPECT_EQ(errors.find(mine), std::string::npos) << errors;
         }

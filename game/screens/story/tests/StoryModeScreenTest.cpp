@@ -91,7 +91,8 @@ protected:
             list->assign(songs, 0);
         }
         record->QuestDatas.emplace_back(Vexa_DailyQuest::PlayStoryMode);
-        const std::string errors = Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const char* mine : {"panels/StoryModeScreen", "panels/PlayScreen"}) {
             EXPECT_EQ(errors.find(mine), std::string::npos) << errors;
         }
@@ -108,8 +109,8 @@ protected:
 
     StoryModeScreen& Open() {
         StoryModeScreen::Show();
-        auto* screen =
-            dynamic_cast<StoryModeScreen*>(Singleton<GUIManager>::Instance()->GetPanel(UI_PANEL::StoryModeScreen));
+        auto* screen = dynamic_cast<StoryModeScreen*>(
+            Singleton<GUIManager>::Instance()->GetPanel(UI_PANEL::StoryModeScreen));
         EXPECT_NE(screen, nullptr);
         return *screen;
     }

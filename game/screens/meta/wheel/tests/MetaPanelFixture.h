@@ -79,7 +79,8 @@ protected:
         manager.SetEnabled(false); // the record below stands in for the start-up's
         manager.Data.emplace();
         record = &*manager.Data;
-        const std::string errors = Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const std::string& file : mine) {
             EXPECT_EQ(errors.find("panels/" + file), std::string::npos) << errors;
         }
