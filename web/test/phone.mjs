@@ -389,6 +389,23 @@ async function main() {
     check(false, "a HARD match runs for the frame rate figure", hard.message);
   }
 
+  // --- Other windows: the canvas follows a resize, holds the picture at its design size, and never
+  // has more pixels than the screen ---
+  const canvasSize = `(() => { const c = document.getElementById("canvas"); const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height }; })()`;
+  for (const window of [
+    { width: 1280, height: 720, deviceScaleFactor: 1, want: { w: 1280, h: 720 }, what: "a landscape desktop window lower than the picture: the screen's own pixels" },
+    { width: 1500, height: 1200, deviceScaleFactor: 2, want: { w: 1200, h: 960 }, what: "a large high-DPI window: the picture's design height" },
+  ]) {
+    await page.cmd("Emulation.setDeviceMetricsOverride", { width: window.width, height: window.height, deviceScaleFactor: window.deviceScaleFactor, mobile: false });
+    const seen = await page.waitFor(`(() => { const s = ${canvasSize}; return s.w === ${window.want.w} && s.h === ${window.want.h} && s; })()`, 3000, "the canvas to follow")
+      .catch(() => page.eval(canvasSize));
+    check(seen.cssW === window.width && seen.cssH === window.height && seen.w === window.want.w && seen.h === window.want.h,
+          `the canvas in ${window.what}`, `${window.width}x${window.height} at ${window.deviceScaleFactor}: ${JSON.stringify(seen)}, expected ${window.want.w}x${window.want.h}`);
+    await sleep(300);
+    await page.screenshot(`window-${window.width}x${window.height}.png`);
+  }
+
   await page.close();
 }
 
