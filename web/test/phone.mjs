@@ -377,7 +377,87 @@ async function main() {
     check(false, "a HARD match runs for the frame rate figure", hard.message);
   }
 
+  await mySongs(page);
+
   await page.close();
+}
+
+// --- Songs of one's own: Import opens the browser's file chooser, which is answered with files
+// made for the purpose (web-test.sh); the song appears, a reload keeps it, its PLAY starts its
+// match, and at the 0.5x practice speed too. ---
+async function mySongs(page) {
+  const fixtures = path.join(out, "fixtures");
+  const toMySongs = async () => {
+    await page.navigate(base);
+    await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
+    await sleep(1200);
+    await page.tap(270, 770); // PLAY
+    await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen");
+    await sleep(600);
+    await page.tap(270, 260); // FREE PLAY
+    await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
+    await sleep(800);
+    await page.tap(400, 146); // MY SONGS
+    await sleep(600);
+  };
+  const chooser = [];
+  listeners.push((m) => { if (m.sessionId === page.session && m.method === "Page.fileChooserOpened") chooser.push(m.params); });
+  await page.cmd("Page.setInterceptFileChooserDialog", { enabled: true });
+  await toMySongs();
+  const known = new Set((await page.state()).mySongs.map((s) => s.id));
+  // One plain audio file (charted by its onsets), then a chart chosen together with its audio.
+  const cases = [
+    { what: "a click track (OGG)", files: ["click.ogg"], title: "click" },
+    { what: "a chart with its audio (SSC + OGG)", files: ["song.ssc", "click.ogg"], title: "Phone Clicks" },
+  ];
+  const imported = [];
+  for (const c of cases) {
+    chooser.length = 0;
+    await page.tap(440, 288); // Import
+    const opened = await page.waitFor("1", 10, "").then(async () => {
+      for (let i = 0; i < 50 && !chooser.length; i++) await sleep(100);
+      return chooser[0];
+    });
+    if (!check(!!opened, `Import opens the browser's file chooser for ${c.what}`, opened ? `mode ${opened.mode}` : "no chooser")) continue;
+    await page.cmd("DOM.setFileInputFiles", { files: c.files.map((f) => path.join(fixtures, f)), backendNodeId: opened.backendNodeId });
+    const after = await page.waitForState((s) => s.mySongs.some((m) => !known.has(m.id)), 30000, `the song from ${c.what}`).catch((e) => e);
+    const added = after instanceof Error ? null : after.mySongs.find((m) => !known.has(m.id));
+    check(added && added.title === c.title, `${c.what} chosen in the file chooser is imported`,
+          added ? `"${added.title}" as ${added.id}` : after.message);
+    if (added) { known.add(added.id); imported.push(added); }
+    await sleep(600);
+    await page.screenshot(`mysongs-${imported.length}.png`);
+  }
+  await page.cmd("Page.setInterceptFileChooserDialog", { enabled: false });
+  if (!imported.length) return;
+
+  // A reload finds them (the data folder in IndexedDB), listed in the tab.
+  await toMySongs();
+  const back = (await page.state()).mySongs;
+  await page.screenshot("mysongs-reloaded.png");
+  check(imported.every((m) => back.some((b) => b.id === m.id)), "imported songs survive a reload",
+        `${back.map((b) => b.title).join(", ")}`);
+
+  // The first cell's PLAY starts its match (by title: the chart's song sorts before "click").
+  const first = [...back].sort((a, b) => (a.title < b.title ? -1 : a.title > b.title ? 1 : a.id < b.id ? -1 : 1))[0];
+  const play = async (what, speed) => {
+    await page.tap(450, 437); // the first song's PLAY
+    const match = await page.waitForState((s) => s.match && s.match.isPlaying, 30000, what).catch((e) => e);
+    const ok = !(match instanceof Error) && match.match.mySong === first.id && match.match.speed === speed;
+    if (ok) {
+      await sleep(2500);
+      await page.screenshot(speed === 1 ? "mysong-match.png" : "mysong-practice.png");
+    }
+    check(ok, what, match instanceof Error ? match.message : `song ${match.match.mySong}, speed ${match.match.speed}, clock ${match.match.clock}`);
+  };
+  await play(`PLAY on "${first.title}" starts its match`, 1);
+  await toMySongs();
+  await page.tap(135, 62); // the speed: 1x -> 0.75x
+  await sleep(400);
+  await page.tap(135, 62); // -> 0.5x
+  await sleep(400);
+  await page.screenshot("mysongs-speed.png");
+  await play(`at 0.5x, PLAY on "${first.title}" starts a practice match`, 0.5);
 }
 
 // The share of pixels that differ (by more than a little, any channel) between two screenshots,
@@ -442,7 +522,7 @@ function decodePng(file) {
 import zlib from "node:zlib";
 
 let currentPage = null;
-const watchdog = setTimeout(() => { console.error("FAIL the test took longer than 240 s"); finish(1); }, 240000);
+const watchdog = setTimeout(() => { console.error("FAIL the test took longer than 360 s"); finish(1); }, 360000);
 function finish(code) {
   clearTimeout(watchdog);
   console.log("figures " + JSON.stringify(figures));
