@@ -27,7 +27,7 @@ EM_JS(void, lanefire_persist, (), {
         s.busy = false;
     });
 });
-// Shows the chooser; the choice's files are read and written under /tmp/chosen/N/, and
+// Shows the chooser; the choice's files are read and written into /chosen (emptied first), and
 // Module.lanefireChosen names the file (one) or the folder (several) once all are there.
 EM_JS(void, lanefire_choose_files, (), {
     var input = Module.lanefireChooser;
@@ -52,11 +52,9 @@ EM_JS(void, lanefire_choose_files, (), {
         input.addEventListener("change", function() {
             var files = Array.prototype.slice.call(input.files || []);
             if (!files.length) return;
-            var serial = (Module.lanefireChosenSerial || 0) + 1;
-            Module.lanefireChosenSerial = serial;
             Promise.all(files.map(function(file) { return file.arrayBuffer(); })).then(function(buffers) {
-                removeTree("/tmp/chosen");
-                var folder = "/tmp/chosen/" + serial;
+                var folder = "/chosen";
+                removeTree(folder);
                 FS.mkdirTree(folder);
                 var used = {};
                 var paths = files.map(function(file, i) {

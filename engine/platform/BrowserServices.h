@@ -23,7 +23,7 @@ public:
 };
 
 /// The browser's file chooser (an <input type=file> the page keeps hidden): the chosen files are
-/// copied into a folder of their own under /tmp (the last choice's folder replaces the one before).
+/// copied into /chosen (a choice replaces the one before), where the importer reads them.
 class BrowserFilePicker final : public FilePicker {
 public:
     bool HasChooser() const override;

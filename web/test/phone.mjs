@@ -405,9 +405,12 @@ async function mySongs(page) {
   await page.cmd("Page.setInterceptFileChooserDialog", { enabled: true });
   await toMySongs();
   const known = new Set((await page.state()).mySongs.map((s) => s.id));
-  // One plain audio file (charted by its onsets), then a chart chosen together with its audio.
+  // One plain audio file (charted by its onsets), a file named as audio that the browser cannot
+  // decode (refused, nothing stored; Import then chooses again), and a chart chosen together
+  // with its audio.
   const cases = [
     { what: "a click track (OGG)", files: ["click.ogg"], title: "click" },
+    { what: "a text file named .ogg", files: ["not_audio.ogg"], refused: /not_audio\.ogg: not an audio file this game can read/ },
     { what: "a chart with its audio (SSC + OGG)", files: ["song.ssc", "click.ogg"], title: "Phone Clicks" },
   ];
   const imported = [];
@@ -420,6 +423,15 @@ async function mySongs(page) {
     });
     if (!check(!!opened, `Import opens the browser's file chooser for ${c.what}`, opened ? `mode ${opened.mode}` : "no chooser")) continue;
     await page.cmd("DOM.setFileInputFiles", { files: c.files.map((f) => path.join(fixtures, f)), backendNodeId: opened.backendNodeId });
+    if (c.refused) {
+      const said = await page.waitFor(`window.lanefire.log.find((l) => /my songs: /.test(l) && ${c.refused}.test(l))`, 30000, "the refusal").catch((e) => e);
+      await sleep(300);
+      const now = (await page.state()).mySongs;
+      await page.screenshot("mysongs-refused.png");
+      check(!(said instanceof Error) && now.length === known.size, `${c.what} chosen in the file chooser is refused with a message`,
+            said instanceof Error ? said.message : `${said.slice(0, 160)}; ${now.length} songs`);
+      continue;
+    }
     const after = await page.waitForState((s) => s.mySongs.some((m) => !known.has(m.id)), 30000, `the song from ${c.what}`).catch((e) => e);
     const added = after instanceof Error ? null : after.mySongs.find((m) => !known.has(m.id));
     check(added && added.title === c.title, `${c.what} chosen in the file chooser is imported`,

@@ -124,11 +124,14 @@ void MySongsTab::Update() {
     // A dropped file is imported at once: dropping it is the whole gesture; so are files chosen in
     // the platform's chooser.
     std::string chosen = input.DroppedFiles().empty() ? std::string() : input.DroppedFiles().back();
+    bool fromChooser = false;
     if (engine::FilePicker* chooser = Chooser(); chosen.empty() && chooser) {
         chosen = chooser->TakeChosen();
+        fromChooser = !chosen.empty();
     }
     if (!chosen.empty()) {
         path = chosen;
+        pathChosen = fromChooser;
         ShowPath();
         Import(path);
         return;
@@ -151,6 +154,7 @@ void MySongsTab::Update() {
         changed = true;
     }
     if (changed) {
+        pathChosen = false;
         ShowPath();
     }
     if (input.GetKeyDown("return") || input.GetKeyDown("enter")) {
@@ -237,6 +241,12 @@ void MySongsTab::Imported(const songs::ImportOutcome& outcome) {
     } else {
         engine::Log::Warning("my songs: " + outcome.message);
         SetStatus(outcome.message);
+        if (pathChosen) {
+            // Nothing to correct in a chosen file's path: the next Import chooses again.
+            path.clear();
+            pathChosen = false;
+            ShowPath();
+        }
     }
 }
 
