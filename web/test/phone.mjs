@@ -388,6 +388,9 @@ async function main() {
 async function mySongs(page) {
   const fixtures = path.join(out, "fixtures");
   const toMySongs = async () => {
+    // What the game stored is copied to IndexedDB in the background: a reload waits until the
+    // copy is done, as a player's would need to.
+    await page.waitFor("!Module.lanefireSync || !Module.lanefireSync.busy", 10000, "the copy to IndexedDB").catch(() => null);
     await page.navigate(base);
     await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
     await sleep(1200);
@@ -455,12 +458,22 @@ async function mySongs(page) {
   const play = async (what, speed) => {
     await page.tap(450, 437); // the first song's PLAY
     const match = await page.waitForState((s) => s.match && s.match.isPlaying, 30000, what).catch((e) => e);
-    const ok = !(match instanceof Error) && match.match.mySong === first.id && match.match.speed === speed;
-    if (ok) {
-      await sleep(2500);
-      await page.screenshot(speed === 1 ? "mysong-match.png" : "mysong-practice.png");
+    let ok = !(match instanceof Error) && match.match.mySong === first.id && match.match.speed === speed;
+    // Its music plays (decoded by the browser, stretched at a practice speed) and keeps with the
+    // match clock, as the catalogue's songs do above.
+    let worst = null, readings = 0;
+    for (let i = 0; ok && i < 40 && readings < 15; i++) {
+      const s = await page.state();
+      if (s && s.match && typeof s.match.songClock === "number" && s.match.clock > 0.5) {
+        worst = Math.max(worst ?? 0, Math.abs(s.match.clock - s.match.songClock));
+        readings++;
+      }
+      await sleep(120);
     }
-    check(ok, what, match instanceof Error ? match.message : `song ${match.match.mySong}, speed ${match.match.speed}, clock ${match.match.clock}`);
+    if (ok) await page.screenshot(speed === 1 ? "mysong-match.png" : "mysong-practice.png");
+    ok = ok && readings >= 8 && worst <= 0.1;
+    check(ok, what, match instanceof Error ? match.message
+      : `song ${match.match.mySong}, speed ${match.match.speed}; ${readings} readings of its music, largest gap to the match clock ${worst === null ? "-" : Math.round(worst * 1000)} ms`);
   };
   await play(`PLAY on "${first.title}" starts its match`, 1);
   await toMySongs();
