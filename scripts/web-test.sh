@@ -70,7 +70,7 @@ printf 'this is a text file, not a song\n' >"$out/fixtures/not_audio.ogg"
 {
   printf '#VERSION:0.83;\n#TITLE:Phone Clicks;\n#ARTIST:Lanefire Tests;\n#MUSIC:click.ogg;\n'
   printf '#OFFSET:0.000;\n#BPMS:0.000=120.000;\n#NOTEDATA:;\n#STEPSTYPE:dance-single;\n'
-  printf '#DIFFICULTY:Medium;\n#METER:3;\n#NOTES:\n'
+  printf '#DIFFICULTY:Medium;\n#METER:3;\n#NOTES:\n0000\n0000\n0000\n0000\n,\n'
   for _ in 1 2 3 4 5 6 7 8 9 10; do printf '1000\n0100\n0010\n0001\n,\n'; done
   printf '1000\n0000\n0000\n0000\n;\n'
 } >"$out/fixtures/song.ssc"

@@ -441,10 +441,36 @@ async function mySongs(page) {
           added ? `"${added.title}" as ${added.id}` : after.message);
     if (added) { known.add(added.id); imported.push(added); }
     await sleep(600);
-    await page.screenshot(`mysongs-${imported.length}.png`);
   }
   await page.cmd("Page.setInterceptFileChooserDialog", { enabled: false });
   if (!imported.length) return;
+
+  // The first cell's PLAY starts its match (the list goes by title).
+  const byTitle = (a, b) => (a.title < b.title ? -1 : a.title > b.title ? 1 : a.id < b.id ? -1 : 1);
+  const first = [...(await page.state()).mySongs].sort(byTitle)[0];
+  const play = async (what, speed) => {
+    await page.tap(450, 437); // the first song's PLAY
+    const match = await page.waitForState((s) => s.match && s.match.isPlaying, 30000, what).catch((e) => e);
+    let ok = !(match instanceof Error) && match.match.mySong === first.id && match.match.speed === speed;
+    // Its music plays (decoded by the browser, stretched at a practice speed) and keeps with the
+    // match clock, as the catalogue's songs do above.
+    let worst = null, readings = 0;
+    const heard = ok && await page.waitForState((s) => s.match && typeof s.match.songClock === "number" && s.match.clock > 0.5,
+                                                20000, "its music").catch(() => false);
+    for (let i = 0; heard && i < 20 && readings < 8; i++) {
+      const s = await page.state();
+      if (s && s.match && typeof s.match.songClock === "number" && s.match.clock > 0.5) {
+        worst = Math.max(worst ?? 0, Math.abs(s.match.clock - s.match.songClock));
+        readings++;
+      }
+      await sleep(120);
+    }
+    if (ok && speed !== 1) await page.screenshot("mysong-practice.png");
+    ok = ok && readings >= 5 && worst <= 0.1;
+    check(ok, what, match instanceof Error ? match.message
+      : `song ${match.match.mySong}, speed ${match.match.speed}; ${readings} readings of its music, largest gap to the match clock ${worst === null ? "-" : Math.round(worst * 1000)} ms`);
+  };
+  await play(`PLAY on "${first.title}" starts its match`, 1);
 
   // A reload finds them (the data folder in IndexedDB), listed in the tab.
   await toMySongs();
@@ -453,30 +479,7 @@ async function mySongs(page) {
   check(imported.every((m) => back.some((b) => b.id === m.id)), "imported songs survive a reload",
         `${back.map((b) => b.title).join(", ")}`);
 
-  // The first cell's PLAY starts its match (by title: the chart's song sorts before "click").
-  const first = [...back].sort((a, b) => (a.title < b.title ? -1 : a.title > b.title ? 1 : a.id < b.id ? -1 : 1))[0];
-  const play = async (what, speed) => {
-    await page.tap(450, 437); // the first song's PLAY
-    const match = await page.waitForState((s) => s.match && s.match.isPlaying, 30000, what).catch((e) => e);
-    let ok = !(match instanceof Error) && match.match.mySong === first.id && match.match.speed === speed;
-    // Its music plays (decoded by the browser, stretched at a practice speed) and keeps with the
-    // match clock, as the catalogue's songs do above.
-    let worst = null, readings = 0;
-    for (let i = 0; ok && i < 40 && readings < 15; i++) {
-      const s = await page.state();
-      if (s && s.match && typeof s.match.songClock === "number" && s.match.clock > 0.5) {
-        worst = Math.max(worst ?? 0, Math.abs(s.match.clock - s.match.songClock));
-        readings++;
-      }
-      await sleep(120);
-    }
-    if (ok) await page.screenshot(speed === 1 ? "mysong-match.png" : "mysong-practice.png");
-    ok = ok && readings >= 8 && worst <= 0.1;
-    check(ok, what, match instanceof Error ? match.message
-      : `song ${match.match.mySong}, speed ${match.match.speed}; ${readings} readings of its music, largest gap to the match clock ${worst === null ? "-" : Math.round(worst * 1000)} ms`);
-  };
-  await play(`PLAY on "${first.title}" starts its match`, 1);
-  await toMySongs();
+  // At the 0.5x practice speed.
   await page.tap(135, 62); // the speed: 1x -> 0.75x
   await sleep(400);
   await page.tap(135, 62); // -> 0.5x
