@@ -125,7 +125,8 @@ void MySongsTab::Update() {
     // the platform's chooser.
     std::string chosen = input.DroppedFiles().empty() ? std::string() : input.DroppedFiles().back();
     bool fromChooser = false;
-    if (engine::FilePicker* chooser = Chooser(); chosen.empty() && chooser) {
+    // (Chosen files wait in the chooser while an import runs: one at a time.)
+    if (engine::FilePicker* chooser = Chooser(); chosen.empty() && chooser && !Importing()) {
         chosen = chooser->TakeChosen();
         fromChooser = !chosen.empty();
     }
