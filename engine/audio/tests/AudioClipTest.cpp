@@ -90,7 +90,10 @@ TEST(AudioClip, ALoaderWaitingForThePlatformIsTriedAgainUntilItGivesTheSound) {
                            [](const ClipSamples& in, std::shared_ptr<const ClipSamples>& out, StopToken) {
                                Pcm16 pcm;
                                pcm.channels = in.channels;
-                               pcm.samples.assign(in.Interleaved(), in.Interleaved() + in.frames * 2);
+                               const std::int16_t* begin = in.Interleaved();
+                               const std::int16_t* end = begin + in.frames * in.channels;
+                               pcm.samples.assign(begin, end); // the sound twice over
+                               pcm.samples.insert(pcm.samples.end(), begin, end);
                                out = std::make_shared<const ClipSamples>(std::move(pcm));
                                return std::string();
                            });
