@@ -61,6 +61,23 @@ fi
 # The browser build's batching of compiles (web/unity_groups.py) keeps clashing helpers apart.
 python3 "$root/web/test/unity_groups_test.py" || status=1
 
+# Songs for the My songs check, made here: a click track at 120 bpm (a 30 ms click every beat,
+# 24 s, 44.1 kHz stereo: the browser resamples it) as OGG Vorbis, a chart naming it, and a text
+# file named as audio.
+mkdir -p "$out/fixtures"
+sox -n -r 44100 -c 2 "$out/fixtures/beat.wav" synth 0.03 sine 1500 fade 0 0.03 0.02 pad 0 0.47
+sox "$out/fixtures/beat.wav" "$out/fixtures/click.wav" repeat 47
+sox "$out/fixtures/click.wav" -C 0 "$out/fixtures/click.ogg"
+rm "$out/fixtures/beat.wav" "$out/fixtures/click.wav"
+printf 'this is a text file, not a song\n' >"$out/fixtures/not_audio.ogg"
+{
+  printf '#VERSION:0.83;\n#TITLE:Phone Clicks;\n#ARTIST:Lanefire Tests;\n#MUSIC:click.ogg;\n'
+  printf '#OFFSET:0.000;\n#BPMS:0.000=120.000;\n#NOTEDATA:;\n#STEPSTYPE:dance-single;\n'
+  printf '#DIFFICULTY:Medium;\n#METER:3;\n#NOTES:\n0000\n0000\n0000\n0000\n,\n'
+  for _ in 1 2 3 4 5 6 7 8 9 10; do printf '1000\n0100\n0010\n0001\n,\n'; done
+  printf '1000\n0000\n0000\n0000\n;\n'
+} >"$out/fixtures/song.ssc"
+
 node "$root/web/test/phone.mjs" --url "$url" --out "$out" || status=1
 echo "web-test.sh: screenshots and logs in $out"
 exit "$status"

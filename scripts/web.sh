@@ -8,7 +8,7 @@
 #   scripts/web.sh --deps     only set up and build the libraries
 #
 # Everything comes from Debian: its emscripten, and SDL2, SDL2_ttf, SDL2_image, freetype, zlib,
-# fmt and nlohmann-json from Debian's own source packages (apt-get source), compiled with
+# fmt, nlohmann-json, aubio and SoundTouch from Debian's own source packages (apt-get source), compiled with
 # emcmake/emconfigure into build/web-deps/ (kept between runs; delete it to rebuild them).
 set -euo pipefail
 
@@ -75,7 +75,20 @@ fetch() {
   ensure_deb_src
   rm -rf "$dir"
   mkdir -p "$dir"
-  (cd "$dir" && apt-get source -qq "$pkg" >/dev/null)
+  # A mirror that serves a package's upstream tarball but not its Debian part (or signature) fails
+  # the whole command; the upstream tarball alone is then unpacked (aubio's Debian patches touch
+  # only its build files and Python module, which are not used here).
+  if ! (cd "$dir" && apt-get source -qq "$pkg" >/dev/null 2>"$dir/fetch.log"); then
+    local orig
+    orig="$(find "$dir" -maxdepth 1 -name '*.orig.tar.*' ! -name '*.asc' | head -n 1)"
+    if [ -z "$orig" ]; then
+      cat "$dir/fetch.log" >&2
+      echo "web.sh: apt-get source $pkg failed" >&2
+      exit 1
+    fi
+    find "$dir" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
+    tar -xf "$orig" -C "$dir"
+  fi
   touch "$dir/.unpacked"
 }
 # srcdir <source package>: the unpacked tree.
@@ -103,7 +116,7 @@ cmake_lib() { # cmake_lib <name> <source dir> [cmake options...]
 # built again when the C++ flags change (the C ones do not throw and keep an empty key).
 stamp_key() {
   case "$1" in
-    fmt) echo "$emcxxflags" ;;
+    fmt | soundtouch) echo "$emcxxflags" ;;
     *) echo "" ;;
   esac
 }
@@ -165,12 +178,46 @@ build_lib() { # build_lib <name>: builds it unless its stamp says it is done
       fetch nlohmann-json3
       cmake_lib json "$(srcdir nlohmann-json3)" -DJSON_BuildTests=OFF
       ;;
+    aubio)
+      # Onsets and beats for charting plain audio: its C sources alone (its own FFT, no fftw, no
+      # file readers), compiled straight into a static library; its waf build is not needed.
+      fetch aubio
+      local src out="$deps/build/aubio"; src="$(srcdir aubio)"
+      rm -rf "$out" && mkdir -p "$out" "$prefix/lib/pkgconfig"
+      (cd "$src/src" && find . -name '*.c' ! -name '*apple*' ! -name 'source_avcodec.c' | sed 's|^\./||' |
+        xargs -P "$jobs" -I{} sh -c 'mkdir -p "$(dirname "$0/$1")" && emcc $2 -I. -DHAVE_STDLIB_H=1 \
+          -DHAVE_STDIO_H=1 -DHAVE_MATH_H=1 -DHAVE_STRING_H=1 -DHAVE_ERRNO_H=1 -DHAVE_LIMITS_H=1 \
+          -DHAVE_STDARG_H=1 -DHAVE_C99_VARARGS_MACROS=1 -DHAVE_WAVREAD=1 -DHAVE_WAVWRITE=1 \
+          -c "$1" -o "$0/${1%.c}.o"' "$out" {} "$emflags" &&
+        emar rcs "$out/libaubio.a" $(find "$out" -name '*.o') &&
+        rm -rf "$prefix/include/aubio" && mkdir -p "$prefix/include/aubio" &&
+        find . -name '*.h' ! -name '*priv*' -exec cp --parents {} "$prefix/include/aubio/" \; &&
+        cp "$out/libaubio.a" "$prefix/lib/") >"$out.log" 2>&1 ||
+        { tail -n 30 "$out.log"; echo "web.sh: building aubio failed (log: $out.log)" >&2; exit 1; }
+      printf 'prefix=%s\nName: aubio\nDescription: aubio for the web\nVersion: %s\nLibs: -L${prefix}/lib -laubio\nCflags: -I${prefix}/include\n' \
+        "$prefix" "$(cat "$src/VERSION" | sed -n 's/^AUBIO_MAJOR_VERSION=//p')" >"$prefix/lib/pkgconfig/aubio.pc"
+      ;;
+    soundtouch)
+      # Practice speeds: the time-stretcher of the browser build (float samples, no SIMD). Its
+      # CMake list asks for -Ofast, which this emscripten refuses: its few sources are compiled here.
+      fetch soundtouch
+      local src out="$deps/build/soundtouch"; src="$(srcdir soundtouch)"
+      rm -rf "$out" && mkdir -p "$out" "$prefix/lib/pkgconfig" "$prefix/include/soundtouch"
+      (cd "$src/source/SoundTouch" && ls *.cpp | grep -v -e '^mmx_' -e '^sse_' -e '^BPMDetect' -e '^PeakFinder' |
+        xargs -P "$jobs" -I{} sh -c 'em++ $1 -DSOUNDTOUCH_FLOAT_SAMPLES=1 -DSOUNDTOUCH_DISABLE_X86_OPTIMIZATIONS=1 \
+          -I../../include -c "$2" -o "$0/${2%.cpp}.o"' "$out" "$emcxxflags" {} &&
+        emar rcs "$out/libSoundTouch.a" "$out"/*.o && cp "$out/libSoundTouch.a" "$prefix/lib/" &&
+        cp "$src"/include/*.h "$prefix/include/soundtouch/") >"$out.log" 2>&1 ||
+        { tail -n 30 "$out.log"; echo "web.sh: building soundtouch failed (log: $out.log)" >&2; exit 1; }
+      printf 'prefix=%s\nName: soundtouch\nDescription: SoundTouch for the web\nVersion: 2\nLibs: -L${prefix}/lib -lSoundTouch\nCflags: -I${prefix}/include/soundtouch -DSOUNDTOUCH_FLOAT_SAMPLES=1\n' \
+        "$prefix" >"$prefix/lib/pkgconfig/soundtouch.pc"
+      ;;
   esac
   stamp_key "$name" >"$stamp"
   echo "web.sh: $name built in $((SECONDS - t0)) s"
 }
 
-for lib in zlib freetype sdl2 sdl2_ttf sdl2_image fmt json; do
+for lib in zlib freetype sdl2 sdl2_ttf sdl2_image fmt json aubio soundtouch; do
   build_lib "$lib"
 done
 if [ "$deps_only" = 1 ]; then exit 0; fi

@@ -135,9 +135,23 @@ bool AudioClip::LoadAudioData() {
     state = AudioDataLoadState::Loading;
     error.clear();
     loaded.reset();
+    StartWorker();
+    return true;
+}
+
+void AudioClip::StartWorker() const {
     workerDone.store(false, std::memory_order_relaxed);
+    workerWaits = false;
     worker = Task([this](StopToken stop) {
-        std::string failure = loader(loaded, stop);
+        std::string failure;
+        try {
+            failure = loader(loaded, stop);
+        } catch (const AudioNotReady&) {
+            loaded.reset();
+            workerWaits = true;
+            workerDone.store(true, std::memory_order_release);
+            return;
+        }
         if (failure.empty() && !loaded) {
             failure = "loader produced no sound";
         }
@@ -147,12 +161,12 @@ bool AudioClip::LoadAudioData() {
         error = std::move(failure);
         workerDone.store(true, std::memory_order_release);
     });
-    return true;
 }
 
 void AudioClip::UnloadAudioData() {
     if (state == AudioDataLoadState::Loading) {
         WaitForLoad();
+        worker = {}; // a load waiting for the platform is dropped
     }
     if (!loader) {
         return; // data given at creation cannot be loaded again, so it stays
@@ -163,6 +177,10 @@ void AudioClip::UnloadAudioData() {
 
 void AudioClip::FinishLoad() const {
     worker.Join();
+    if (workerWaits) {
+        StartWorker(); // the platform is still making what the loader needs: again, later
+        return;
+    }
     if (error.empty()) {
         samples = std::move(loaded);
         state = AudioDataLoadState::Loaded;

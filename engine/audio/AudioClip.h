@@ -58,6 +58,15 @@ private:
 
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
+/// Thrown by a loader (or what it calls) whose data the platform is still making in the
+/// background without blocking (the browser decodes audio files asynchronously): nothing is lost,
+/// and the same call made again on a later frame gets further. A clip's load is tried again by
+/// itself; other callers catch it and try again later. Never thrown where decoding blocks.
+struct AudioNotReady {
+    /// What is being waited for.
+    std::string what;
+};
+
 /// A named piece of sound. Its data is either given at once or produced by a loader that runs
 /// on a worker (Task) when LoadAudioData() is called (a synthesized song takes a while).
 /// Hold clips by shared_ptr: they are assets that several sources may share.
@@ -124,6 +133,7 @@ public:
 
 private:
     void FinishLoad() const;
+    void StartWorker() const;
 
     std::string name;
     SamplesLoader loader;
@@ -134,6 +144,8 @@ private:
     mutable std::shared_ptr<const ClipSamples> loaded;
     mutable std::string error;
     mutable std::atomic<bool> workerDone{false};
+    // The loader threw AudioNotReady: the next look starts it again.
+    mutable bool workerWaits = false;
     mutable Task worker;
 };
 

@@ -10,6 +10,8 @@
 
 #ifdef LANEFIRE_HAVE_RUBBERBAND
 #include <rubberband/RubberBandStretcher.h>
+#elif defined(LANEFIRE_HAVE_SOUNDTOUCH)
+#include <SoundTouch.h>
 #endif
 
 namespace engine {
@@ -120,6 +122,89 @@ std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder&
             std::string error;
             out.Finish(error);
             return error;
+        }
+        written += static_cast<std::int64_t>(take);
+    }
+    return {};
+}
+
+#elif defined(LANEFIRE_HAVE_SOUNDTOUCH)
+
+// Where Rubber Band is not built (the browser build), SoundTouch's time-domain stretcher: the
+// same contract, a linear stretch with the pitch kept, in one pass.
+
+bool CanTimeStretch() {
+    return true;
+}
+
+std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
+                        const std::filesystem::path& scratchFolder, StopToken stop) {
+    if (!(speed >= MinStretchSpeed && speed <= MaxStretchSpeed)) {
+        return "speed " + std::to_string(speed) + " is outside " + std::to_string(MinStretchSpeed) + ".." +
+               std::to_string(MaxStretchSpeed);
+    }
+    if (std::string problem = out.Begin(in.channels, scratchFolder); !problem.empty()) {
+        return problem;
+    }
+    constexpr std::size_t Block = 4096;
+    const auto channels = static_cast<std::size_t>(in.channels);
+    const std::int64_t wanted = std::llround(double(in.frames) / speed);
+    soundtouch::SoundTouch stretcher;
+    stretcher.setSampleRate(static_cast<unsigned>(AudioSampleRate));
+    stretcher.setChannels(static_cast<unsigned>(channels));
+    stretcher.setTempo(speed);
+    // Shorter pieces and a narrower search than its defaults keep each sound nearer its place
+    // (a click track's clicks land 6-10 ms early at 0.75x, 24-36 ms at 0.5x; 21 and 53-77 ms
+    // with the defaults).
+    stretcher.setSetting(SETTING_SEQUENCE_MS, 40);
+    stretcher.setSetting(SETTING_SEEKWINDOW_MS, 10);
+    stretcher.setSetting(SETTING_OVERLAP_MS, 8);
+    std::vector<float> block(Block * channels);
+    std::int64_t written = 0;
+    const auto fail = [&out] {
+        std::string error;
+        out.Finish(error);
+        return error;
+    };
+    const auto drain = [&]() -> bool {
+        for (;;) {
+            const unsigned got = stretcher.receiveSamples(block.data(), static_cast<unsigned>(Block));
+            if (got == 0) {
+                return true;
+            }
+            const auto keep =
+                static_cast<std::size_t>(std::clamp<std::int64_t>(wanted - written, 0, std::int64_t(got)));
+            if (keep > 0 && !out.AppendFloat(block.data(), keep)) {
+                return false;
+            }
+            written += static_cast<std::int64_t>(keep);
+        }
+    };
+    for (std::int64_t at = 0; at < in.frames; at += static_cast<std::int64_t>(Block)) {
+        if (stop.stop_requested()) {
+            return "stretching stopped";
+        }
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(Block, in.frames - at));
+        const std::int16_t* src = in.Interleaved() + at * in.channels;
+        for (std::size_t i = 0; i < count * channels; ++i) {
+            block[i] = float(src[i]) * Pcm16::Step;
+        }
+        stretcher.putSamples(block.data(), static_cast<unsigned>(count));
+        in.ReleaseBefore(at);
+        if (!drain()) {
+            return fail();
+        }
+    }
+    stretcher.flush();
+    if (!drain()) {
+        return fail();
+    }
+    // Exactly round(frames / speed): a last few frames of silence if the stretcher gave fewer.
+    std::fill(block.begin(), block.end(), 0.0f);
+    while (written < wanted) {
+        const auto take = static_cast<std::size_t>(std::min<std::int64_t>(Block, wanted - written));
+        if (!out.AppendFloat(block.data(), take)) {
+            return fail();
         }
         written += static_cast<std::int64_t>(take);
     }

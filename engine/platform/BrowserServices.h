@@ -22,6 +22,15 @@ public:
     bool Open(std::string_view url) override;
 };
 
+/// The browser's file chooser (an <input type=file> the page keeps hidden): the chosen files are
+/// copied into /chosen (a choice replaces the one before), where the importer reads them.
+class BrowserFilePicker final : public FilePicker {
+public:
+    bool HasChooser() const override;
+    void Open() override;
+    std::string TakeChosen() override;
+};
+
 /// The folder of the player's data in the browser: in IndexedDB, mounted by the page before start.
 std::filesystem::path BrowserDataDir();
 

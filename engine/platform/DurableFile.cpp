@@ -65,6 +65,9 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file, Result& re
 }
 
 Result SyncDirectory(const std::filesystem::path& folder) {
+#ifdef __EMSCRIPTEN__
+    PersistBrowserData(); // the browser's files live in memory until copied to IndexedDB
+#endif
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return Fail("open folder");
@@ -106,9 +109,6 @@ Result ReplaceFile(const std::filesystem::path& temp, const std::filesystem::pat
         ::unlink(temp.c_str());
         return result;
     }
-#ifdef __EMSCRIPTEN__
-    PersistBrowserData(); // the browser's files live in memory until copied to IndexedDB
-#endif
     return SyncDirectory(target.parent_path());
 }
 

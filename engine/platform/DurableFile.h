@@ -26,7 +26,8 @@ Result ReplaceFile(const std::filesystem::path& temp, const std::filesystem::pat
                    std::string_view bytes,
                    const std::function<void(const std::filesystem::path&)>& beforeRename = {});
 
-/// Flushes a folder's entries (a rename or an unlink in it) to disk.
+/// Flushes a folder's entries (a rename or an unlink in it) to disk (in the browser: copies the
+/// data folder to IndexedDB).
 Result SyncDirectory(const std::filesystem::path& folder);
 
 } // namespace engine::durable

@@ -70,9 +70,11 @@ std::unique_ptr<Platform> Platform::CreateDesktop(std::filesystem::path dataDir)
 #ifdef __EMSCRIPTEN__
     platform->network = std::make_unique<BrowserReachability>();
     platform->url = std::make_unique<BrowserUrlOpener>();
+    platform->picker = std::make_unique<BrowserFilePicker>();
 #else
     platform->network = std::make_unique<SystemReachability>();
     platform->url = std::make_unique<DesktopUrlOpener>();
+    platform->picker = std::make_unique<FilePicker>();
 #endif
     platform->haptics = std::make_unique<NullHaptics>();
     platform->pause = std::make_unique<PauseHook>();
@@ -91,6 +93,7 @@ std::unique_ptr<Platform> Platform::CreateHeadless(std::filesystem::path dataDir
         Log::Info(fmt::format("open url (headless, not launched): {}", argv.back()));
         return true;
     });
+    platform->picker = std::make_unique<FilePicker>();
     platform->haptics = std::make_unique<NullHaptics>();
     platform->pause = std::make_unique<PauseHook>();
     platform->CheckpointOnPause();
@@ -114,6 +117,9 @@ void Platform::SetUrl(std::unique_ptr<UrlOpener> service) {
 }
 void Platform::SetHaptics(std::unique_ptr<Haptics> service) {
     Replace(haptics, std::move(service), "Haptics");
+}
+void Platform::SetPicker(std::unique_ptr<FilePicker> service) {
+    Replace(picker, std::move(service), "Picker");
 }
 void Platform::SetPause(std::unique_ptr<PauseHook> service) {
     Replace(pause, std::move(service), "Pause");

@@ -40,6 +40,7 @@ public:
     UrlOpener& Url() { return *url; }
     Haptics& Haptic() { return *haptics; }
     PauseHook& Pause() { return *pause; }
+    FilePicker& Picker() { return *picker; }
 
     /// Swap one service (the backend's gamepad haptics, tests). Each asserts on null.
     void SetPrefs(std::unique_ptr<PreferenceStore> service);
@@ -49,6 +50,7 @@ public:
     void SetUrl(std::unique_ptr<UrlOpener> service);
     void SetHaptics(std::unique_ptr<Haptics> service);
     void SetPause(std::unique_ptr<PauseHook> service);
+    void SetPicker(std::unique_ptr<FilePicker> service);
 
 private:
     Platform() = default;
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<UrlOpener> url;
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<PauseHook> pause;
+    std::unique_ptr<FilePicker> picker;
 };
 
 /// Where the player's data lives: $XDG_DATA_HOME/lanefire, else ~/.local/share/lanefire.

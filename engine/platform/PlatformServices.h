@@ -31,6 +31,23 @@ public:
     virtual bool Open(std::string_view url) = 0;
 };
 
+/// Lets the player choose files of their own to bring in (songs). Where the platform has a
+/// chooser of its own (the browser's), Open shows it and the chosen files arrive a few frames
+/// later, copied into the program's file system; elsewhere (the desktop) there is none: the caller
+/// takes a typed path or a dropped file instead.
+class FilePicker {
+public:
+    virtual ~FilePicker() = default;
+    /// True when Open shows the platform's chooser.
+    virtual bool HasChooser() const { return false; }
+    /// Shows the chooser. Call it on a tap or click: browsers show it only right after one.
+    virtual void Open() {}
+    /// What the last choice left, once: the path of the one file chosen, or of a folder holding
+    /// the files chosen together (a chart and its audio); empty while nothing new is there (also
+    /// after the chooser was closed without a choice).
+    virtual std::string TakeChosen() { return {}; }
+};
+
 /// Preset haptic patterns.
 enum class HapticKind {
     Selection,

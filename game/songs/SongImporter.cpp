@@ -257,6 +257,7 @@ struct ImportJob::Work {
     fs::path dataDir;
 
     ReadSong song;
+    bool sourceRead = false;
     std::unique_ptr<AudioCharter> charter;
     std::string chartName;
     std::string audio;
@@ -289,6 +290,7 @@ bool ImportJob::Step(int units, engine::StopToken stop) {
     if (finished) {
         return true;
     }
+    waiting = false;
     try {
         for (int unit = 0; unit < units && !finished; ++unit) {
             if (stop.stop_requested()) {
@@ -311,6 +313,9 @@ bool ImportJob::Step(int units, engine::StopToken stop) {
             }
             Advance();
         }
+    } catch (const engine::AudioNotReady&) {
+        // The platform decodes the audio in the background: the step is taken again next time.
+        waiting = true;
     } catch (const ImportError& error) {
         Fail(error.what());
     } catch (const std::exception& error) {
@@ -342,7 +347,10 @@ void ImportJob::Advance() {
             Report(ImportStage::Analysing, 0.05);
             return;
         }
-        w.song = ReadSource(path);
+        if (!w.sourceRead) {
+            w.song = ReadSource(path);
+            w.sourceRead = true;
+        }
         CheckAudio();
         Report(ImportStage::Charting, 0.4);
         return;
@@ -526,6 +534,13 @@ void ImportJob::Store() {
 ImportOutcome ImportSong(const std::string& path, const std::string& audioPath, const fs::path& dataDir) {
     ImportJob job(path, audioPath, dataDir);
     while (!job.Step(1 << 20)) {
+        if (job.WaitsForDecoder()) {
+            ImportOutcome outcome;
+            outcome.message = path +
+                              ": the audio is decoded in the background here: import it from the My songs "
+                              "tab; nothing was stored";
+            return outcome;
+        }
     }
     return job.Outcome();
 }

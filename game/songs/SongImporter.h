@@ -54,6 +54,9 @@ public:
     bool Finished() const { return finished.load(std::memory_order_acquire); }
     /// What the import did; set once Finished.
     const ImportOutcome& Outcome() const { return outcome; }
+    /// The last Step ended waiting for the platform to decode the audio in the background (the
+    /// browser): a later Step, after a frame, gets further.
+    bool WaitsForDecoder() const { return waiting; }
 
 private:
     struct Work;
@@ -68,6 +71,7 @@ private:
     std::atomic<ImportStage> stage{ImportStage::Reading};
     std::atomic<float> fraction{0};
     std::atomic<bool> finished{false};
+    bool waiting = false;
     ImportOutcome outcome;
 };
 
@@ -79,6 +83,8 @@ private:
 /// atomic: it is built in a hidden folder, flushed to disk and renamed into place, so it fails
 /// leaving nothing or appears complete. The id is the content hash of the chart files and the
 /// audio, so importing the same files again is recognised. Never touches assets or the save.
+/// Runs the job to its end at once; where the platform decodes audio only in the background, an
+/// import that needs it fails saying so (the My songs tab's import waits for it frame by frame).
 ImportOutcome ImportSong(const std::string& path, const std::string& audioPath,
                          const std::filesystem::path& dataDir);
 

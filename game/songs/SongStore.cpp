@@ -1,5 +1,7 @@
 #include "game/songs/SongStore.h"
 
+#include "engine/platform/DurableFile.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -156,7 +158,8 @@ std::string StoreAtomically(const fs::path& dataDir, const std::string& id,
         fs::remove_all(temp, ec);
         return problem;
     }
-    SyncPath(songs, true);
+    // The rename itself, flushed (in the browser: the data folder copied to IndexedDB).
+    engine::durable::SyncDirectory(songs);
     return {};
 }
 

@@ -26,7 +26,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 
 namespace game {
@@ -192,6 +194,33 @@ void DumpTimingSettings(nlohmann::json& doc) {
     doc["settings"]["noteSpeed"] = TimingSettings::NoteSpeedPercent() / 100.0;
 }
 
+// The player's imported songs (as the My songs tab lists them), and what a match plays: the
+// imported song's id (null for a catalogue song) and the practice speed (1: normal).
+void DumpMySongs(nlohmann::json& doc) {
+    // Read only: each song found by its folder's name (List would also tidy up after imports).
+    nlohmann::json list = nlohmann::json::array();
+    const std::filesystem::path dataDir = songs::MySongs::DataDir();
+    std::error_code ec;
+    if (!dataDir.empty()) {
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir / "songs", ec)) {
+            if (auto song = songs::MySongs::Find(dataDir, entry.path().filename().string())) {
+                list.push_back({{"id", song->id}, {"title", song->title}});
+            }
+        }
+    }
+    std::sort(list.begin(), list.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+        return a["id"].get<std::string>() < b["id"].get<std::string>();
+    });
+    doc["mySongs"] = list;
+    if (doc.contains("match") && doc["match"].is_object()) {
+        const bool active = ImportedSongPlay::Active();
+        doc["match"]["mySong"] = active && !ImportedSongPlay::id.empty()
+                                     ? nlohmann::json(ImportedSongPlay::id)
+                                     : nlohmann::json(nullptr);
+        doc["match"]["speed"] = active ? ImportedSongPlay::speed : 1.0;
+    }
+}
+
 } // namespace
 
 std::string CheckStartArguments(std::string_view mode, std::string_view id, std::string_view diff,
@@ -238,6 +267,7 @@ void RegisterAutomation(engine::ScriptRunner& runner) {
     runner.AddDumpProvider(DumpFields);
     RegisterMonkey(runner);
     runner.AddDumpProvider(DumpTimingSettings);
+    runner.AddDumpProvider(DumpMySongs);
 }
 
 } // namespace game

@@ -389,6 +389,8 @@ async function main() {
     check(false, "a HARD match runs for the frame rate figure", hard.message);
   }
 
+  await mySongs(page);
+
   // --- Other windows: the canvas follows a resize, holds the picture at its design size, and never
   // has more pixels than the screen ---
   const canvasSize = `(() => { const c = document.getElementById("canvas"); const r = c.getBoundingClientRect();
@@ -407,6 +409,112 @@ async function main() {
   }
 
   await page.close();
+}
+
+// --- Songs of one's own: Import opens the browser's file chooser, which is answered with files
+// made for the purpose (web-test.sh); the song appears, a reload keeps it, its PLAY starts its
+// match, and at the 0.5x practice speed too. ---
+async function mySongs(page) {
+  const fixtures = path.join(out, "fixtures");
+  const toMySongs = async () => {
+    // What the game stored is copied to IndexedDB in the background: a reload waits until the
+    // copy is done, as a player's would need to.
+    await page.waitFor("!Module.lanefireSync || !Module.lanefireSync.busy", 10000, "the copy to IndexedDB").catch(() => null);
+    await page.navigate(base);
+    await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
+    await sleep(1200);
+    await page.tap(270, 770); // PLAY
+    await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen");
+    await sleep(600);
+    await page.tap(270, 260); // FREE PLAY
+    await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
+    await sleep(800);
+    await page.tap(400, 146); // MY SONGS
+    await sleep(600);
+  };
+  const chooser = [];
+  listeners.push((m) => { if (m.sessionId === page.session && m.method === "Page.fileChooserOpened") chooser.push(m.params); });
+  await page.cmd("Page.setInterceptFileChooserDialog", { enabled: true });
+  await toMySongs();
+  const known = new Set((await page.state()).mySongs.map((s) => s.id));
+  // One plain audio file (charted by its onsets), a file named as audio that the browser cannot
+  // decode (refused, nothing stored; Import then chooses again), and a chart chosen together
+  // with its audio.
+  const cases = [
+    { what: "a click track (OGG)", files: ["click.ogg"], title: "click" },
+    { what: "a text file named .ogg", files: ["not_audio.ogg"], refused: /not_audio\.ogg: not an audio file this game can read/ },
+    { what: "a chart with its audio (SSC + OGG)", files: ["song.ssc", "click.ogg"], title: "Phone Clicks" },
+  ];
+  const imported = [];
+  for (const c of cases) {
+    chooser.length = 0;
+    await page.tap(440, 288); // Import
+    const opened = await page.waitFor("1", 10, "").then(async () => {
+      for (let i = 0; i < 50 && !chooser.length; i++) await sleep(100);
+      return chooser[0];
+    });
+    if (!check(!!opened, `Import opens the browser's file chooser for ${c.what}`, opened ? `mode ${opened.mode}` : "no chooser")) continue;
+    await page.cmd("DOM.setFileInputFiles", { files: c.files.map((f) => path.join(fixtures, f)), backendNodeId: opened.backendNodeId });
+    if (c.refused) {
+      const said = await page.waitFor(`window.lanefire.log.find((l) => /my songs: /.test(l) && ${c.refused}.test(l))`, 30000, "the refusal").catch((e) => e);
+      await sleep(300);
+      const now = (await page.state()).mySongs;
+      await page.screenshot("mysongs-refused.png");
+      check(!(said instanceof Error) && now.length === known.size, `${c.what} chosen in the file chooser is refused with a message`,
+            said instanceof Error ? said.message : `${said.slice(0, 160)}; ${now.length} songs`);
+      continue;
+    }
+    const after = await page.waitForState((s) => s.mySongs.some((m) => !known.has(m.id)), 30000, `the song from ${c.what}`).catch((e) => e);
+    const added = after instanceof Error ? null : after.mySongs.find((m) => !known.has(m.id));
+    check(added && added.title === c.title, `${c.what} chosen in the file chooser is imported`,
+          added ? `"${added.title}" as ${added.id}` : after.message);
+    if (added) { known.add(added.id); imported.push(added); }
+    await sleep(600);
+  }
+  await page.cmd("Page.setInterceptFileChooserDialog", { enabled: false });
+  if (!imported.length) return;
+
+  // The first cell's PLAY starts its match (the list goes by title).
+  const byTitle = (a, b) => (a.title < b.title ? -1 : a.title > b.title ? 1 : a.id < b.id ? -1 : 1);
+  const first = [...(await page.state()).mySongs].sort(byTitle)[0];
+  const play = async (what, speed) => {
+    await page.tap(450, 437); // the first song's PLAY
+    const match = await page.waitForState((s) => s.match && s.match.isPlaying, 30000, what).catch((e) => e);
+    let ok = !(match instanceof Error) && match.match.mySong === first.id && match.match.speed === speed;
+    // Its music plays (decoded by the browser, stretched at a practice speed) and keeps with the
+    // match clock, as the catalogue's songs do above.
+    let worst = null, readings = 0;
+    const heard = ok && await page.waitForState((s) => s.match && typeof s.match.songClock === "number" && s.match.clock > 0.5,
+                                                20000, "its music").catch(() => false);
+    for (let i = 0; heard && i < 20 && readings < 8; i++) {
+      const s = await page.state();
+      if (s && s.match && typeof s.match.songClock === "number" && s.match.clock > 0.5) {
+        worst = Math.max(worst ?? 0, Math.abs(s.match.clock - s.match.songClock));
+        readings++;
+      }
+      await sleep(120);
+    }
+    if (ok && speed !== 1) await page.screenshot("mysong-practice.png");
+    ok = ok && readings >= 5 && worst <= 0.1;
+    check(ok, what, match instanceof Error ? match.message
+      : `song ${match.match.mySong}, speed ${match.match.speed}; ${readings} readings of its music, largest gap to the match clock ${worst === null ? "-" : Math.round(worst * 1000)} ms`);
+  };
+  await play(`PLAY on "${first.title}" starts its match`, 1);
+
+  // A reload finds them (the data folder in IndexedDB), listed in the tab.
+  await toMySongs();
+  const back = (await page.state()).mySongs;
+  await page.screenshot("mysongs-reloaded.png");
+  check(imported.every((m) => back.some((b) => b.id === m.id)), "imported songs survive a reload",
+        `${back.map((b) => b.title).join(", ")}`);
+
+  // At the 0.5x practice speed.
+  await page.tap(135, 62); // the speed: 1x -> 0.75x
+  await sleep(400);
+  await page.tap(135, 62); // -> 0.5x
+  await sleep(400);
+  await page.screenshot("mysongs-speed.png");
+  await play(`at 0.5x, PLAY on "${first.title}" starts a practice match`, 0.5);
 }
 
 // The share of pixels that differ (by more than a little, any channel) between two screenshots,
@@ -471,7 +579,7 @@ function decodePng(file) {
 import zlib from "node:zlib";
 
 let currentPage = null;
-const watchdog = setTimeout(() => { console.error("FAIL the test took longer than 240 s"); finish(1); }, 240000);
+const watchdog = setTimeout(() => { console.error("FAIL the test took longer than 360 s"); finish(1); }, 360000);
 function finish(code) {
   clearTimeout(watchdog);
   console.log("figures " + JSON.stringify(figures));

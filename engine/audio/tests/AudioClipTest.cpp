@@ -73,6 +73,51 @@ TEST(AudioClip, FailedLoadIsReportedOnceAndCanBeRetried) {
     EXPECT_EQ(PollUntilSettled(*clip), AudioDataLoadState::Loaded);
 }
 
+TEST(AudioClip, ALoaderWaitingForThePlatformIsTriedAgainUntilItGivesTheSound) {
+    // As the browser's decoder does: "not ready yet" twice, then the samples. A clip derived from
+    // such a clip waits through its source's loader the same way.
+    std::atomic<int> attempts = 0;
+    auto clip = AudioClip::Deferred("decoded", [&](Pcm16& out, engine::StopToken) {
+        if (++attempts <= 2) {
+            throw AudioNotReady{"decoding decoded.ogg"};
+        }
+        out.channels = 1;
+        out.samples.assign(10, 7);
+        return std::string();
+    });
+    auto derived =
+        AudioClip::Derived(*clip, "decoded, doubled",
+                           [](const ClipSamples& in, std::shared_ptr<const ClipSamples>& out, StopToken) {
+                               Pcm16 pcm;
+                               pcm.channels = in.channels;
+                               const std::int16_t* begin = in.Interleaved();
+                               const std::int16_t* end = begin + in.frames * in.channels;
+                               pcm.samples.assign(begin, end); // the sound twice over
+                               pcm.samples.insert(pcm.samples.end(), begin, end);
+                               out = std::make_shared<const ClipSamples>(std::move(pcm));
+                               return std::string();
+                           });
+    LogCapture log;
+    clip->LoadAudioData();
+    EXPECT_EQ(PollUntilSettled(*clip), AudioDataLoadState::Loaded);
+    EXPECT_EQ(attempts.load(), 3);
+    EXPECT_EQ(clip->LengthSamples(), 10);
+    EXPECT_TRUE(log.Lines().empty()) << "waiting is no failure";
+
+    attempts = 0;
+    derived->LoadAudioData();
+    EXPECT_EQ(PollUntilSettled(*derived), AudioDataLoadState::Loaded);
+    EXPECT_EQ(attempts.load(), 3) << "the source's loader, waited for through the derived clip";
+    EXPECT_EQ(derived->LengthSamples(), 20);
+
+    // Unloading while it waits drops the load.
+    attempts = -100;
+    clip->UnloadAudioData();
+    clip->LoadAudioData();
+    clip->UnloadAudioData();
+    EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Unloaded);
+}
+
 TEST(AudioClip, DestroyingAClipWhileItLoadsStopsTheLoader) {
     bool sawStop = false;
     {

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/CloneMap.h"
 #include "engine/object/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -20,6 +21,17 @@ namespace game {
 namespace {
 
 constexpr const char* Hint = "Type a path, or drop a file on the window";
+// Where the platform has a file chooser of its own (the browser's).
+constexpr const char* ChooserHint = "Tap Import to choose a song, or type a path";
+
+// The platform's file chooser, when it has one.
+engine::FilePicker* Chooser() {
+    if (!engine::Platform::IsInstalled()) {
+        return nullptr;
+    }
+    engine::FilePicker& picker = engine::Platform::Get().Picker();
+    return picker.HasChooser() ? &picker : nullptr;
+}
 constexpr std::size_t MaxPath = 4096;
 
 void SetText(const engine::Handle<engine::Text>& text, const std::string& value) {
@@ -109,9 +121,18 @@ void MySongsTab::Update() {
         }
     }
     engine::Input& input = GetWorld().Service<engine::Input>();
-    // A dropped file is imported at once: dropping it is the whole gesture.
-    if (!input.DroppedFiles().empty()) {
-        path = input.DroppedFiles().back();
+    // A dropped file is imported at once: dropping it is the whole gesture; so are files chosen in
+    // the platform's chooser.
+    std::string chosen = input.DroppedFiles().empty() ? std::string() : input.DroppedFiles().back();
+    bool fromChooser = false;
+    // (Chosen files wait in the chooser while an import runs: one at a time.)
+    if (engine::FilePicker* chooser = Chooser(); chosen.empty() && chooser && !Importing()) {
+        chosen = chooser->TakeChosen();
+        fromChooser = !chosen.empty();
+    }
+    if (!chosen.empty()) {
+        path = chosen;
+        pathChosen = fromChooser;
         ShowPath();
         Import(path);
         return;
@@ -134,6 +155,7 @@ void MySongsTab::Update() {
         changed = true;
     }
     if (changed) {
+        pathChosen = false;
         ShowPath();
     }
     if (input.GetKeyDown("return") || input.GetKeyDown("enter")) {
@@ -143,7 +165,7 @@ void MySongsTab::Update() {
 
 void MySongsTab::ShowPath() {
     if (engine::Text* t = txtPath.Get()) {
-        t->SetText(path.empty() ? Hint : path + "_");
+        t->SetText(path.empty() ? (Chooser() ? ChooserHint : Hint) : path + "_");
         t->SetColor(path.empty() ? engine::Color::Hex(0xb9a8e8) : engine::Color::White());
     }
 }
@@ -156,6 +178,11 @@ void MySongsTab::SetStatus(const std::string& text) {
 void MySongsTab::OnClickImport() {
     AudioAssistant::Shot(TYPE_SOUND::TOUCH);
     if (path.empty()) {
+        if (engine::FilePicker* chooser = Chooser()) {
+            chooser->Open();
+            SetStatus("Choose a song's audio, or a chart with its audio");
+            return;
+        }
         SetStatus("Type the path of a chart or a song folder first");
         return;
     }
@@ -215,6 +242,12 @@ void MySongsTab::Imported(const songs::ImportOutcome& outcome) {
     } else {
         engine::Log::Warning("my songs: " + outcome.message);
         SetStatus(outcome.message);
+        if (pathChosen) {
+            // Nothing to correct in a chosen file's path: the next Import chooses again.
+            path.clear();
+            pathChosen = false;
+            ShowPath();
+        }
     }
 }
 

@@ -71,6 +71,9 @@ private:
     /// The running import (null before the first); shared only so the component stays copyable.
     std::shared_ptr<songs::BackgroundImport> import;
     std::string path;
+    /// `path` is what the platform's chooser gave (not typed): a failed import clears it, so the
+    /// next Import opens the chooser again.
+    bool pathChosen = false;
     std::vector<songs::MySong> songs;
     /// The difficulty each song's item shows, by song id.
     std::vector<std::pair<std::string, Difficult>> chosen;
