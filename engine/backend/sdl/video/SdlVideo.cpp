@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/video/SdlVideo.h"
 
+#include "engine/backend/sdl/video/BandedRasterDevice.h"
 #include "engine/base/Log.h"
 #include "engine/render/DesignSpace.h"
 #include "engine/render/raster/SoftwareRasterDevice.h"
@@ -8,11 +9,16 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 
+#include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
 #endif
 
 namespace engine {
@@ -84,6 +90,24 @@ bool MayHaveGpu(SDL_Window* window) {
 #endif
 }
 
+/// The cores this process may run on (its affinity, not the machine's count).
+int UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return std::max(CPU_COUNT(&set), 1);
+    }
+#endif
+    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
+
+/// Bands a window's frame is rasterised in, one thread each: one a core, up to four (past that the
+/// bands get thin and every thread sets up most triangles anyway).
+int FrameBands() {
+    return std::min(UsableCores(), 4);
+}
+
 /// Copies the frame (RGBA bytes) into a window surface's pixels at (x, y).
 void CopyFrame(const std::uint8_t* rgba, int width, int height, SDL_Surface* surface, int x, int y) {
     if (x < 0 || y < 0 || x + width > surface->w || y + height > surface->h) {
@@ -139,7 +163,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
     video->refreshOverride = options.refreshHz;
     if (options.headless) {
         // Our own rasterizer: it needs no video driver, and SDL's software triangles are too slow
-        // for a frame budget.
+        // for a frame budget. One thread: headless runs are measured a core each.
         auto raster = std::make_unique<SoftwareRasterDevice>(static_cast<int>(DesignWidth),
                                                              static_cast<int>(DesignHeight));
         video->rasterDevice = raster.get();
@@ -178,10 +202,11 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
                       ? "video: frames are drawn by the engine and shown from the window's surface"
                       : "video: the renderer draws in software; frames are drawn by the engine and "
                         "streamed to it");
-        auto raster = std::make_unique<SoftwareRasterDevice>(static_cast<int>(DesignWidth),
-                                                             static_cast<int>(DesignHeight));
-        video->rasterDevice = raster.get();
-        video->device = std::move(raster);
+        auto banded = std::make_unique<BandedRasterDevice>(static_cast<int>(DesignWidth),
+                                                           static_cast<int>(DesignHeight), FrameBands());
+        video->banded = banded.get();
+        video->rasterDevice = &banded->Frame();
+        video->device = std::move(banded);
     } else if (!options.headless) {
         auto gpu = std::make_unique<SdlRenderDevice>(video->renderer);
         video->gpuDevice = gpu.get();
@@ -258,6 +283,9 @@ void SdlVideo::Relayout() {
         rasterDevice->SetScale(1);
         return;
     }
+    if (banded) {
+        banded->Finish(); // the frame's draws so far, at the size they were made for
+    }
     int w = 0;
     int h = 0;
     if (surface) {
@@ -329,6 +357,9 @@ void SdlVideo::Present() {
     if (headless) {
         return; // drawn already
     }
+    if (banded) {
+        banded->Finish();
+    }
     if (surface) {
         // SDL makes the surface anew after the window changed size.
         SDL_Surface* now = SDL_GetWindowSurface(window);
@@ -386,24 +417,35 @@ void SdlVideo::Pace() {
     return; // the browser's animation frames pace the loop; waiting here would block the page
 #endif
     // One frame per refresh of the window's display (60, 90, 120 Hz...): vsync paces by itself; without
-    // it, sleep to the display's rate (60 when the display does not say).
+    // it, sleep to the display's rate (60 when the display does not say). The frames keep to the
+    // refresh's own beat: a frame that ended late leaves the next one less time rather than moving
+    // every later frame back, as a display's refreshes would. Over a frame behind, the beat starts
+    // again from now (no burst of frames to catch up).
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     const std::uint64_t frame = freq / static_cast<std::uint64_t>(RefreshRate());
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (lastPresent != 0 && now - lastPresent < frame) {
-        const std::uint64_t remaining = frame - (now - lastPresent);
-        const auto ms = static_cast<Uint32>(remaining * 1000 / freq);
-        if (ms > 1) {
-            SDL_Delay(ms - 1);
-        }
-        while (SDL_GetPerformanceCounter() - lastPresent < frame) {
-        }
-        now = SDL_GetPerformanceCounter();
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t due = nextDue + frame;
+    if (nextDue == 0 || now > due + frame) {
+        nextDue = now;
+        return;
     }
-    lastPresent = now;
+    nextDue = due;
+    if (now >= due) {
+        return;
+    }
+    // Asleep to within half a millisecond (a sleep can overshoot that much), then awake to the tick.
+    const std::uint64_t margin = freq / 2000;
+    if (due - now > margin) {
+        std::this_thread::sleep_for(std::chrono::microseconds((due - now - margin) * 1000000 / freq));
+    }
+    while (SDL_GetPerformanceCounter() < due) {
+    }
 }
 
 SDL_Surface* SdlVideo::CaptureSurface(std::string& error) {
+    if (banded) {
+        banded->Finish();
+    }
     if (rasterDevice) {
         // A view of the frame, which stays alive with the device; freeing it leaves the pixels.
         SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -445,6 +487,9 @@ bool SdlVideo::Screenshot(const std::string& path, std::string& error) {
 }
 
 std::optional<Bitmap> SdlVideo::ReadFrame() {
+    if (banded) {
+        banded->Finish();
+    }
     if (rasterDevice) {
         return rasterDevice->ReadFrame();
     }

@@ -16,6 +16,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class BandedRasterDevice;
 class SoftwareRasterDevice;
 
 /// How to open the video output.
@@ -88,7 +89,8 @@ private:
     SDL_Texture* target = nullptr; // windowed target (streamed: the texture), the size of the viewport
     std::unique_ptr<RenderDevice> device;
     SdlRenderDevice* gpuDevice = nullptr;         // windowed: the device, over `renderer`
-    SoftwareRasterDevice* rasterDevice = nullptr; // headless or streamed: the device, holding the frame
+    SoftwareRasterDevice* rasterDevice = nullptr; // headless or drawn by the engine: the frame
+    BandedRasterDevice* banded = nullptr;         // a window's frames drawn by the engine: the device
     bool streamed = false;          // windowed, frames drawn by rasterDevice and copied into `target`
     SDL_Surface* surface = nullptr; // windowed without a renderer: the window's surface (SDL's)
     bool barsCleared = false;       // the surface's letterbox bars are black
@@ -97,9 +99,9 @@ private:
     int outputWidth = 1; // the window's drawable size in pixels, as of the last Relayout
     int outputHeight = 1;
     bool vsync = false;
-    std::uint64_t lastPresent = 0;
-    int refreshRate = 0;     // of the window's display, frames a second
-    int refreshOverride = 0; // SdlVideoOptions::refreshHz
+    std::uint64_t nextDue = 0; // performance counter at which the last frame was due to end
+    int refreshRate = 0;       // of the window's display, frames a second
+    int refreshOverride = 0;   // SdlVideoOptions::refreshHz
     std::uint64_t refreshAskedAt = 0;
 };
 
