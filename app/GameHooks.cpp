@@ -108,8 +108,8 @@ CatalogueLoadResult TakeCatalogue(const std::string& assetsDir) {
     return LoadCatalogue(assetsDir); // (one started for another folder is waited for and dropped)
 }
 
-// The menu music is the first thing the main screen plays, and its render the longest piece of
-// start-up (a headless run waits for it, so that the frame it starts on is the same on any
+// The menu music is the first thing the main screen plays, and its render the longest piece of a
+// headless start-up (which waits for it, so that the frame it starts on is the same on any
 // machine): started with the process, it renders while the game is built. Its score is the one
 // the audio assistant's prefab names, resolved as the prefab's fields resolve it.
 void StartMenuMusicEarly(const std::string& assetsDir) {
@@ -134,14 +134,17 @@ void StartMenuMusicEarly(const std::string& assetsDir) {
 
 } // namespace
 
-void StartLoadingCatalogue(const std::string& assetsDir) {
+void StartLoadingCatalogue(const std::string& assetsDir, bool headless) {
 #ifndef __EMSCRIPTEN__
-    StartMenuMusicEarly(assetsDir);
+    if (headless) {
+        StartMenuMusicEarly(assetsDir);
+    }
     earlyCatalogue.reset();
     earlyCatalogue.emplace(EarlyCatalogue{
         assetsDir, std::async(std::launch::async, [assetsDir] { return LoadCatalogue(assetsDir); })});
 #else
     (void)assetsDir; // the browser build loads it in Register, on its one thread
+    (void)headless;
 #endif
 }
 
