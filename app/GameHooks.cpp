@@ -1,8 +1,8 @@
 #include "app/GameHooks.h"
 
 #include "game/content/CatalogueLoader.h"
+#include "game/core/CoreRoutes.h"
 #include "game/core/GameRandom.h"
-#include "game/core/ZelVibrate.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
 #include "game/gameplay/panels/MatchFeelDump.h"
 #include "game/gameplay/panels/RegisterMatchPanelComponents.h"
@@ -77,11 +77,11 @@ void FillProgressHooks() {
     };
     // A headless run is paced at 60 frames by its clock and the window by the display.
     hooks.requestFrameRate = [](int) {};
-    // Haptics follow the player's setting in the save record.
-    ZelVibrate::SetEnabledSource([] {
-        GameManager* manager = Singleton<GameManager>::Instance();
+    // Haptics follow the player's setting in the save record (reading it makes no manager).
+    CoreRoutes::Current().hapticsEnabled = [] {
+        GameManager* manager = Singleton<GameManager>::Existing();
         return manager && manager->Data ? manager->Data->Haptic : true;
-    });
+    };
 }
 
 // The meta popups reach the main screen (its badges follow what they change) and analytics.

@@ -58,6 +58,9 @@ if [ "$total" -gt $((8 * 1024 * 1024)) ]; then
   status=1
 fi
 
+# The browser build's batching of compiles (web/unity_groups.py) keeps clashing helpers apart.
+python3 "$root/web/test/unity_groups_test.py" || status=1
+
 node "$root/web/test/phone.mjs" --url "$url" --out "$out" || status=1
 echo "web-test.sh: screenshots and logs in $out"
 exit "$status"

@@ -9,6 +9,7 @@ var lanefire = window.lanefire = {
   started: performance.now(),
   firstFrameMs: null, // page start to the first frame drawn
   frames: 0,
+  frameWork: [],      // the game's own milliseconds in each of the last frames (at most 1200)
   exitCode: null,     // a script's exit code once it finished
   scriptDone: false,
   // What the script language's `dump` would write now (screen, match, popups...), or null.
@@ -51,8 +52,10 @@ var Module = window.Module = {
   printErr: line("err"),
   setStatus: setStatus,
   locateFile: function (path) { return path; },
-  // The first frame: the loading screen goes.
-  lanefireFrame: function () {
+  // Every frame, with the milliseconds the game spent in it; the first takes the loading screen away.
+  lanefireFrame: function (workMs) {
+    lanefire.frameWork.push(workMs);
+    if (lanefire.frameWork.length > 1200) lanefire.frameWork.splice(0, 600);
     if (lanefire.firstFrameMs === null) {
       lanefire.firstFrameMs = performance.now() - lanefire.started;
       document.getElementById("loading").classList.add("done");

@@ -20,12 +20,17 @@ std::function<std::string()>& DumpSource() {
 
 void OneFrame(void* user) {
     auto& app = *static_cast<Application*>(user);
+    const double start = emscripten_get_now();
     const bool running = app.RunFrame();
-    // The page counts frames and takes its loading screen away after the first.
-    EM_ASM({
-        if (Module.lanefireFrame)
-            Module.lanefireFrame();
-    });
+    const double work = emscripten_get_now() - start;
+    // The page counts frames and the milliseconds the game spent in each (a figure of the phone
+    // check), and takes its loading screen away after the first.
+    EM_ASM(
+        {
+            if (Module.lanefireFrame)
+                Module.lanefireFrame($0);
+        },
+        work);
     if (!running) {
         Log::Info("the game ended; reload the page to play again");
         emscripten_cancel_main_loop();

@@ -6,7 +6,7 @@
 namespace game {
 
 const CharacterConfig* SongConfig::EnemyData() const {
-    ConfigManager* catalogue = ConfigManager::Instance();
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
     return catalogue ? catalogue->GetCharacter(Enemy) : nullptr;
 }
 

@@ -1,25 +1,13 @@
 #include "game/core/ZelVibrate.h"
 
+#include "game/core/CoreRoutes.h"
+
 #include "engine/platform/Platform.h"
 
-#include <utility>
-
 namespace game {
-namespace {
-
-std::function<bool()>& EnabledSource() {
-    static std::function<bool()> source;
-    return source;
-}
-
-} // namespace
-
-void ZelVibrate::SetEnabledSource(std::function<bool()> source) {
-    EnabledSource() = std::move(source);
-}
 
 bool ZelVibrate::IsEnabled() {
-    const auto& source = EnabledSource();
+    const auto& source = CoreRoutes::Current().hapticsEnabled;
     return !source || source();
 }
 

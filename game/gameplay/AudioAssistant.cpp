@@ -13,13 +13,13 @@ namespace game {
 
 void AudioAssistant::OnEnable() {
     InitConstant();
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnUpdateSoundMusic.AddListener(this, &AudioAssistant::OnUpdateSoundMusic);
     }
 }
 
 void AudioAssistant::OnDestroy() {
-    if (EventGlobalManager* hub = EventGlobalManager::Existing()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Existing()) {
         hub->OnUpdateSoundMusic.RemoveListenersOf(this);
     }
 }

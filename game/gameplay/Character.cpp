@@ -40,7 +40,7 @@ void Character::Init(const CharacterConfig* cfg, float direction, int stage_) {
         t.SetLocalScale({std::abs(scale.x) * direction, scale.y, scale.z});
         return;
     }
-    ConfigManager* catalogue = ConfigManager::Instance();
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
     const SkinConfig* skin = catalogue ? catalogue->GetSkin(PlayerRecord().CurrentBF) : nullptr;
     if (!skin) {
         return;

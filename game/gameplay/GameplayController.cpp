@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/physics2d/Physics2D.h"
@@ -63,7 +64,7 @@ void GameplayController::OnEnable() {
         frameInputHook = GetWorld().AddPhaseHook(engine::FramePhase::Input, [this] { OnFrameInput(); });
     }
     Instance = this;
-    EventGlobalManager* hub = EventGlobalManager::Instance();
+    EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance();
     if (!hub || subscribed) {
         return;
     }
@@ -85,7 +86,7 @@ void GameplayController::OnDestroy() {
         GetWorld().RemovePhaseHook(frameInputHook);
         frameInputHook = 0;
     }
-    if (EventGlobalManager* hub = EventGlobalManager::Existing(); hub && subscribed) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Existing(); hub && subscribed) {
         hub->OnStartPlay.RemoveListenersOf(this);
         hub->OnEndPlay.RemoveListenersOf(this);
         hub->OnActiveTarget.RemoveListenersOf(this);
@@ -201,7 +202,7 @@ void GameplayController::WarmPools() {
 void GameplayController::OnPlay() {
     GiveBackNotes();
     indexSong = 0;
-    ConfigManager* catalogue = ConfigManager::Instance();
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
     const std::size_t diff = static_cast<std::size_t>(Context::selectedDiff);
     if (Context::modePlay == MODE_PLAY::STORY_MODE) {
         weekConfig = catalogue->GetWeek(Context::selectedWeek);
@@ -392,7 +393,7 @@ void GameplayController::FollowMusic(double dt) {
 }
 
 bool GameplayController::CanNextSong() const {
-    const WeekConfig* week = ConfigManager::Instance()->GetWeek(Context::selectedWeek);
+    const WeekConfig* week = Singleton<ConfigManager>::Instance()->GetWeek(Context::selectedWeek);
     return week && indexSong + 1 < static_cast<int>(week->ListSongs.size());
 }
 
@@ -443,8 +444,8 @@ void GameplayController::OnWinGame() {
 }
 
 void GameplayController::EndSong() {
-    ConfigManager* catalogue = ConfigManager::Instance();
-    GameManager* manager = GameManager::Instance();
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
+    GameManager* manager = Singleton<GameManager>::Instance();
     // Imported songs advance no dating: their charts are whatever the player brings.
     if (!manager || !manager->Data || ImportedSongPlay::Active()) {
         return;
@@ -509,18 +510,7 @@ void GameplayController::OnBackToMenu() {
 }
 
 void GameplayController::OnCloned(const engine::CloneMap& map) {
-    noteTemplate = map.Remap(noteTemplate);
-    objTarget = map.Remap(objTarget);
-    skeEffectScore = map.Remap(skeEffectScore);
-    objTut = map.Remap(objTut);
-    gun = map.Remap(gun);
-    stageBackground = map.Remap(stageBackground);
-    for (auto& effect : objEffectScore) {
-        effect = map.Remap(effect);
-    }
-    for (auto& effect : effectArrow) {
-        effect = map.Remap(effect);
-    }
+    engine::RemapReferences(*this, map);
 }
 
 } // namespace game

@@ -170,6 +170,17 @@ public:
     /// none.
     float AutoplayTargetX() const;
 
+    /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
+    template <class Field> void Fields(Field&& field) {
+        field("noteTemplate", noteTemplate);
+        field("objTarget", objTarget);
+        field("skeEffectScore", skeEffectScore);
+        field("objTut", objTut);
+        field("objEffectScore", objEffectScore);
+        field("gun", gun);
+        field("stageBackground", stageBackground);
+        field("effectArrow", effectArrow);
+    }
     /// Points the references at the clone's own parts.
     void OnCloned(const engine::CloneMap& map) override;
 

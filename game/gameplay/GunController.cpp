@@ -13,7 +13,7 @@ void GunController::Awake() {
 }
 
 void GunController::Init() {
-    ConfigManager* catalogue = ConfigManager::Instance();
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
     const GunConfig* equipped = catalogue ? catalogue->GetGun(PlayerRecord().CurrentGun) : nullptr;
     if (equipped == gunCfg) {
         return;

@@ -19,7 +19,7 @@ void HowToPlayTip::Awake() {
 }
 
 void HowToPlayTip::OnEnable() {
-    EventGlobalManager* hub = EventGlobalManager::Instance();
+    EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance();
     if (!hub || subscribed) {
         return;
     }
@@ -29,7 +29,7 @@ void HowToPlayTip::OnEnable() {
 }
 
 void HowToPlayTip::OnDestroy() {
-    if (EventGlobalManager* hub = EventGlobalManager::Existing(); hub && subscribed) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Existing(); hub && subscribed) {
         hub->OnStartPlay.RemoveListenersOf(this);
         hub->OnEndPlay.RemoveListenersOf(this);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/Routes.h"
+
 #include <functional>
 
 namespace game {
@@ -8,7 +10,7 @@ namespace game {
 /// countdown popup. The match screen fills every entry when it is set up, pointing each at
 /// `PlayScreen::Instance` or `PopupStart::Show`; until then each entry does nothing. Tests fill
 /// entries to observe the calls and reset the set with `MatchHooks::Current() = {}`.
-struct MatchHooks {
+struct MatchHooks : Routes<MatchHooks> {
     /// PlayScreen::SetMaxScore(count): the maximum of the hit counter at the start of a play.
     std::function<void(int count)> setMaxScore = [](int) {};
     /// PlayScreen::OnAddMove(lane, holdBeats): a hit, or a passing note that moves the player.
@@ -28,12 +30,6 @@ struct MatchHooks {
     std::function<void()> changeEnemy = [] {};
     /// PopupStart::Show(step, seconds): countdown image 0 = three … 3 = GO for `seconds`.
     std::function<void(int step, float seconds)> showCountdown = [](int, float) {};
-
-    /// The process-wide set.
-    static MatchHooks& Current() {
-        static MatchHooks hooks;
-        return hooks;
-    }
 };
 
 } // namespace game

@@ -161,7 +161,7 @@ void ObjectMove::Update() {
         } else {
             isBonusScore = false;
             Despawn();
-            if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+            if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
                 hub->OnEndEffectBonus.Dispatch();
             }
         }
@@ -184,7 +184,7 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
         gun->Fire();
     }
     if (isBonusScore) {
-        if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+        if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
             hub->OnStartEffectBonus.Dispatch(type);
         }
         transTarget = &other.GetTransform();

@@ -9,7 +9,7 @@ namespace game {
 /// reads levels and the equipped gun from it and never changes it here).
 inline const GameData& PlayerRecord() {
     static const GameData fresh;
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = Singleton<GameManager>::Instance();
     return manager && manager->Data ? *manager->Data : fresh;
 }
 

@@ -30,21 +30,6 @@ namespace {
 
 using engine::PrefabFields;
 
-// `<key>0`, `<key>1`...: one reference per lane.
-template <class T, std::size_t N>
-void ReadLaneRefs(const PrefabFields& f, const std::string& key, std::array<engine::Handle<T>, N>& out) {
-    for (std::size_t i = 0; i < N; ++i) {
-        f.ReadRef(key + std::to_string(i), out[i]);
-    }
-}
-
-void ReadObjectRef(const PrefabFields& f, std::string_view key, engine::Handle<engine::GameObject>& out) {
-    engine::Handle<engine::Transform> transform;
-    if (f.ReadRef(key, transform) && transform) {
-        out = &transform->GetGameObject();
-    }
-}
-
 void ReadSyncer(AudioSyncer& c, const PrefabFields& f) {
     f.Read("bias", c.bias);
     f.Read("timeStep", c.timeStep);
@@ -69,18 +54,7 @@ void RegisterGameplayComponents(engine::PrefabRegistry& r) {
         });
     }
 
-    r.Register<GameplayController>("GameplayController", [](GameplayController& c, const PrefabFields& f) {
-        f.ReadRef("noteTemplate", c.noteTemplate);
-        ReadObjectRef(f, "objTarget", c.objTarget);
-        f.ReadRef("skeEffectScore", c.skeEffectScore);
-        f.ReadRef("objTut", c.objTut);
-        ReadLaneRefs(f, "objEffectScore", c.objEffectScore);
-        f.ReadRef("gun", c.gun);
-        f.ReadRef("stageBackground", c.stageBackground);
-        for (std::size_t i = 0; i < c.effectArrow.size(); ++i) {
-            ReadObjectRef(f, "effectArrow" + std::to_string(i), c.effectArrow[i]);
-        }
-    });
+    r.Register<GameplayController>("GameplayController", engine::ReadPrefabFields<GameplayController>);
     r.Register<ObjectMove>("ObjectMove", [](ObjectMove& c, const PrefabFields& f) {
         engine::ReadPrefabFields(c, f);
         for (std::size_t i = 0; i < c.spr.size(); ++i) {

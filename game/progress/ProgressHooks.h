@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/Enums.h"
+#include "game/core/Routes.h"
 
 #include <functional>
 #include <string>
@@ -15,7 +16,7 @@ namespace game {
 /// the notification manager the three notification entries, the splash object the scene load, the
 /// ad services the app-open start, the application the frame rate). Tests fill entries to observe
 /// the calls and reset the whole set with `ProgressHooks::Current() = {}`.
-struct ProgressHooks {
+struct ProgressHooks : Routes<ProgressHooks> {
     /// Analytics event parameters: name → value text, in order.
     using EventParams = std::vector<std::pair<std::string, std::string>>;
 
@@ -47,12 +48,6 @@ struct ProgressHooks {
     std::function<void()> startAppOpenAds = [] {};
     /// Asks the engine's loop to pace frames at `framesPerSecond`.
     std::function<void(int framesPerSecond)> requestFrameRate = [](int) {};
-
-    /// The process-wide set the progression manager calls.
-    static ProgressHooks& Current() {
-        static ProgressHooks hooks;
-        return hooks;
-    }
 };
 
 } // namespace game

@@ -20,7 +20,7 @@ struct DatePalette {
     Rgb top, bottom, accent, accent2;
     int motif = 0; ///< which decoration: 0 hearts, 1 stars, 2 notes, 3 bubbles, 4 leaves, 5 sparks
 };
-/// Every character (all 25) with its backdrop colours.
+/// Every character (all 25) with its backdrop colours, from the roster (data/roster.json).
 const std::vector<std::pair<std::string, DatePalette>>& DatePalettes();
 /// A 540 × 960 backdrop, origin at the centre, y up.
 Json BuildDateBackdrop(const DatePalette& palette, Rng rng);

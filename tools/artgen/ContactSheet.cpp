@@ -1,12 +1,15 @@
 #include "tools/artgen/ContactSheet.h"
 
+#include "engine/render/raster/SoftwareRasterDevice.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonMeshBuilder.h"
-#include "tools/artgen/Rasterizer.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <limits>
 
 namespace artgen {
@@ -38,6 +41,73 @@ void Pose(engine::Skeleton& skeleton, const std::shared_ptr<const engine::Skelet
     engine::BuildSkeletonMesh(skeleton, feather, mesh);
 }
 
+// Fills `rect` (sheet pixels) with `color`.
+void FillRect(engine::SoftwareRasterDevice& device, const engine::Rect& rect, engine::Color color) {
+    const engine::RenderVertex corners[4] = {{{rect.XMin(), rect.YMin()}, color, {}},
+                                             {{rect.XMax(), rect.YMin()}, color, {}},
+                                             {{rect.XMax(), rect.YMax()}, color, {}},
+                                             {{rect.XMin(), rect.YMax()}, color, {}}};
+    const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+    device.DrawTriangles(0, corners, quad);
+}
+
+// Draws `mesh` (skeleton units, y up) mapped by sheet = (x * scale + ox, oy - y * scale).
+void DrawMesh(engine::SoftwareRasterDevice& device, const engine::Mesh& mesh, float scale, float ox, float oy,
+              std::vector<engine::RenderVertex>& scratch) {
+    scratch.clear();
+    for (const engine::MeshVertex& v : mesh.vertices) {
+        scratch.push_back({{v.position.x * scale + ox, oy - v.position.y * scale}, v.color, {}});
+    }
+    device.DrawTriangles(0, scratch, mesh.indices);
+}
+
+// Binary PPM (P6) of the frame: its colour bytes without alpha.
+bool WritePpm(const engine::SoftwareRasterDevice& device, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    std::fprintf(f, "P6\n%d %d\n255\n", device.Width(), device.Height());
+    const std::uint8_t* rgba = device.Bytes();
+    std::vector<std::uint8_t> rgb(std::size_t(device.Width()) * device.Height() * 3);
+    for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
+        rgb[i * 3] = rgba[i * 4];
+        rgb[i * 3 + 1] = rgba[i * 4 + 1];
+        rgb[i * 3 + 2] = rgba[i * 4 + 2];
+    }
+    const bool ok = std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// A label as ImageMagick's -annotate takes it literally: "%" starts an escape and a leading "@"
+// reads the text from a file, so both are escaped (labels come from file and animation names).
+std::string LiteralLabel(const std::string& label) {
+    std::string out = !label.empty() && label[0] == '@' ? "\\" : "";
+    for (char c : label) {
+        out += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    return out;
+}
+
+// Runs `args` (args[0] found on the PATH) with no shell between, so no name in them can change
+// the command; its exit status, or -1 when it cannot be started.
+int Run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 std::string RenderContactSheet(const SheetRequest& req) {
@@ -61,9 +131,11 @@ std::string RenderContactSheet(const SheetRequest& req) {
         }
     }
     const int cw = req.cellWidth, ch = req.cellHeight, labelH = 14;
-    Canvas sheet(int(columns) * cw, int(rows.size()) * (ch + labelH), engine::Color::Hex(0x1b1733));
-    std::string labels;
+    engine::SoftwareRasterDevice sheet(int(columns) * cw, int(rows.size()) * (ch + labelH));
+    sheet.Clear(engine::Color::Hex(0x1b1733));
+    std::vector<std::string> convert = {"convert", req.outPng + ".ppm", "-fill", "white", "-pointsize", "11"};
     engine::Mesh mesh;
+    std::vector<engine::RenderVertex> scratch;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         engine::Skeleton skeleton(row.data);
@@ -95,26 +167,28 @@ std::string RenderContactSheet(const SheetRequest& req) {
                 anim = &row.data->animations[c - 1];
             }
             Pose(skeleton, row.data, row.skin, anim, mesh, 1.0f / scale);
-            Canvas cell(cw, ch, (c + r) % 2 ? engine::Color::Hex(0x2a2347) : engine::Color::Hex(0x241e3e));
-            cell.Draw(mesh, scale, cw / 2.0f - cx * scale, ch / 2.0f + cy * scale);
             const int x = int(c) * cw, y = int(r) * (ch + labelH) + labelH;
-            sheet.Blit(cell, x, y);
-            std::string label =
+            const engine::Rect cell{float(x), float(y), float(cw), float(ch)};
+            sheet.SetClipRect(cell);
+            FillRect(sheet, cell, (c + r) % 2 ? engine::Color::Hex(0x2a2347) : engine::Color::Hex(0x241e3e));
+            DrawMesh(sheet, mesh, scale, x + cw / 2.0f - cx * scale, y + ch / 2.0f + cy * scale, scratch);
+            const std::string label =
                 c == 0 ? row.file.substr(row.file.find_last_of('/') + 1) + " " + row.skin : anim->name;
-            labels +=
-                " -annotate +" + std::to_string(x + 3) + "+" + std::to_string(y - 3) + " '" + label + "'";
+            convert.insert(convert.end(),
+                           {"-annotate", "+" + std::to_string(x + 3) + "+" + std::to_string(y - 3),
+                            LiteralLabel(label)});
         }
     }
     const std::string ppm = req.outPng + ".ppm";
-    if (!sheet.WritePpm(ppm)) {
+    if (!WritePpm(sheet, ppm)) {
         return "cannot write " + ppm;
     }
-    const std::string cmd =
-        "convert '" + ppm + "' -fill white -pointsize 11" + labels + " '" + req.outPng + "'";
-    if (std::system(cmd.c_str()) != 0) {
-        return "convert failed: " + cmd.substr(0, 200);
-    }
+    convert.push_back(req.outPng);
+    const int status = Run(convert);
     std::remove(ppm.c_str());
+    if (status != 0) {
+        return status < 0 ? "cannot run ImageMagick's convert" : "convert failed writing " + req.outPng;
+    }
     return {};
 }
 

@@ -14,8 +14,9 @@ struct SheetRequest {
     std::string outPng;
 };
 
-/// Renders the sheet with the engine's mesh builder and the software canvas, labels it with
-/// ImageMagick and writes a PNG. Returns an error message, or empty on success.
+/// Renders the sheet with the engine's mesh builder and software rasterizer, labels it with
+/// ImageMagick's convert (run without a shell) and writes a PNG. Returns an error message, or
+/// empty on success.
 std::string RenderContactSheet(const SheetRequest& request);
 
 } // namespace artgen

@@ -1,5 +1,6 @@
 #include "tools/artgen/Backdrops.h"
 
+#include "tools/artgen/Roster.h"
 #include "tools/artgen/SkeletonDoc.h"
 
 #include <cmath>
@@ -52,37 +53,7 @@ std::vector<double> Motif(int motif, double x, double y, double r) {
 } // namespace
 
 const std::vector<std::pair<std::string, DatePalette>>& DatePalettes() {
-    auto P = [](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, int m) {
-        return DatePalette{Hex(a), Hex(b), Hex(c), Hex(d), m};
-    };
-    static const std::vector<std::pair<std::string, DatePalette>> palettes = {
-        {"BF", P(0x1e3a8a, 0x38b6ff, 0xff4757, 0xffffff, 2)},
-        {"GF", P(0x8a0f2a, 0xff6f91, 0xffd23f, 0xffffff, 0)},
-        {"Marlo", P(0x6a1a0a, 0xff8a3d, 0xffd23f, 0x18a59a, 2)},
-        {"Juniper", P(0x2e6b3a, 0xffe08a, 0xff8fb1, 0xffffff, 4)},
-        {"Brass", P(0x1d2b53, 0x4a78c2, 0xffc93c, 0xffffff, 2)},
-        {"Nyx", P(0x120a2a, 0x5a2ab4, 0x3ef0ff, 0xb48cff, 1)},
-        {"Rook", P(0x1a1a1a, 0x6a6a6a, 0xf4f0e6, 0xd4af37, 5)},
-        {"Sable", P(0x3a1020, 0xc08a3e, 0xffd54a, 0xd7263d, 2)},
-        {"Pip", P(0x0a2a3a, 0x2ec4c4, 0x45f3ff, 0xff9f1c, 5)},
-        {"Tamsin", P(0x1f6a8a, 0x7fe0d0, 0xe8303a, 0xffe066, 5)},
-        {"Odessa", P(0x7a3a8a, 0xffc2e0, 0xe6ecff, 0xff4fa3, 1)},
-        {"Kit", P(0x6a2a0a, 0xffa24a, 0xfff1d6, 0x2e7d4f, 4)},
-        {"Vesper", P(0x14081c, 0x6a1230, 0xd3203a, 0xf2e6e0, 2)},
-        {"Bramble", P(0x3e6a2a, 0xf2cf6b, 0xd9453b, 0xffffff, 4)},
-        {"Ziggy", P(0x3a0a4a, 0xff2fa8, 0xffd23f, 0x00d4d8, 1)},
-        {"Coral", P(0x0a4a7a, 0x2ec4c4, 0xff6f61, 0xffd166, 3)},
-        {"Hex", P(0x0a1a14, 0x4b2a82, 0x39ff88, 0xb48cff, 5)},
-        {"Lumen", P(0x101a3a, 0x3e5c8a, 0xffd76a, 0xffffff, 1)},
-        {"Moss", P(0x1a3a1e, 0x6b8e3e, 0xc2a878, 0xfff6c2, 4)},
-        {"Quill", P(0x3a1a10, 0xc28a5a, 0x5ac8ff, 0xf4ead5, 4)},
-        {"Rhea", P(0x0a0a2a, 0x3a2a7a, 0xffc93c, 0xfff6c2, 1)},
-        {"Sprocket", P(0x4a2a1a, 0xff8c2e, 0x6fd3ff, 0xffe14d, 5)},
-        {"Thistle", P(0x1a0a24, 0xa25ad9, 0xe8303a, 0xc0c0c0, 1)},
-        {"Wren", P(0x3a6ea5, 0xd6ecff, 0xe8503a, 0xffd23f, 4)},
-        {"Yara", P(0x4a0a14, 0xd7263d, 0xffc1d3, 0xffd54a, 0)},
-    };
-    return palettes;
+    return CommittedRoster().dates;
 }
 
 Json BuildDateBackdrop(const DatePalette& pal, Rng rng) {

@@ -12,10 +12,12 @@ FileSet GenerateAll(std::uint64_t seed) {
     FileSet files;
     Rng rng(seed);
     for (const Look& look : CharacterLooks(rng.Fork(NameHash("characters")))) {
-        files["skeletons/characters/" + look.name + ".json"] = WriteCompact(Humanoid(look).Build());
+        files["skeletons/characters/" + look.name + ".json"] =
+            WriteCompact(Humanoid(look, CommittedHumanoid()).Build());
     }
     for (const Look& look : PlayerSkinLooks(rng.Fork(NameHash("skins")))) {
-        files["skeletons/skins/" + look.name + ".json"] = WriteCompact(Humanoid(look).Build());
+        files["skeletons/skins/" + look.name + ".json"] =
+            WriteCompact(Humanoid(look, CommittedHumanoid()).Build());
     }
     Rng guns = rng.Fork(NameHash("guns"));
     for (std::size_t i = 0; i < GunNames().size(); ++i) {

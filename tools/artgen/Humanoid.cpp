@@ -1,8 +1,10 @@
 #include "tools/artgen/Humanoid.h"
 
+#include "tools/artgen/Props.h"
+
 namespace artgen {
 
-Humanoid::Humanoid(const Look& look_) : look(look_) {}
+Humanoid::Humanoid(const Look& look_, const HumanoidData& body_) : look(look_), body(body_) {}
 
 Json Humanoid::Build() {
     Rig();
@@ -17,8 +19,12 @@ Json Humanoid::Build() {
     for (const auto& [skin, outfit] : look.skins) {
         Clothes(skin, outfit);
         Extras(skin, outfit);
-        if (look.props) {
-            look.props(*this, skin, outfit);
+        for (const PropUse& prop : look.props) {
+            std::vector<Rgb> colors;
+            for (const SkinColor& color : prop.colors) {
+                colors.push_back(color.For(skin));
+            }
+            prop.kind->draw(*this, skin, outfit, prop.hand, colors);
         }
     }
     Animations();
@@ -50,61 +56,11 @@ void Humanoid::Rig() {
 }
 
 void Humanoid::DeclareSlots() {
-    const std::vector<std::pair<const char*, const char*>> back = {
-        {"propBack", "torso"}, {"propBack2", "root"},  {"capeBack", "torso"}, {"hoodBack", "neck"},
-        {"hairBack", "hairB"}, {"hairBack2", "hairB"}, {"hairBack3", "hairB"}};
-    for (const auto& [name, bone] : back) {
-        doc.Slot(name, bone);
-    }
-    for (const char* n : {"L", "R"}) {
-        const std::string s = n;
-        doc.Slot("thigh" + s, "thigh" + s);
-        doc.Slot("shin" + s, "shin" + s);
-        doc.Slot("pantThigh" + s, "thigh" + s);
-        doc.Slot("pantShin" + s, "shin" + s);
-        doc.Slot("boot" + s, "shin" + s);
-        doc.Slot("shoe" + s, "foot" + s);
-        doc.Slot("shoeTrim" + s, "foot" + s);
-    }
-    const std::vector<std::pair<const char*, const char*>> middle = {
-        {"hipCloth", "hip"},     {"skirt", "hip"},        {"skirtDetail", "hip"},  {"neck", "neck"},
-        {"torso", "torso"},      {"top", "torso"},        {"pattern1", "torso"},   {"pattern2", "torso"},
-        {"pattern3", "torso"},   {"pattern4", "torso"},   {"pattern5", "torso"},   {"pattern6", "torso"},
-        {"topDetail1", "torso"}, {"topDetail2", "torso"}, {"topDetail3", "torso"}, {"collar", "torso"},
-        {"belt", "hip"},         {"belt2", "hip"},        {"neckAcc", "neck"},     {"neckAcc2", "neck"},
-        {"propFront", "torso"},  {"propFront2", "torso"}, {"propFront3", "torso"}};
-    for (const auto& [name, bone] : middle) {
-        doc.Slot(name, bone);
-    }
-    for (const char* n : {"L", "R"}) {
-        const std::string s = n;
-        doc.Slot("upperArm" + s, "upperArm" + s);
-        doc.Slot("sleeveUpper" + s, "upperArm" + s);
-        doc.Slot("lowerArm" + s, "lowerArm" + s);
-        doc.Slot("sleeveLower" + s, "lowerArm" + s);
-        doc.Slot("propHandBack" + s, "hand" + s);
-        doc.Slot("hand" + s, "hand" + s);
-        doc.Slot("glove" + s, "hand" + s);
-        doc.Slot("propHand" + s, "hand" + s);
-        doc.Slot("propHand2" + s, "hand" + s);
-        doc.Slot("propHand3" + s, "hand" + s);
-    }
-    const std::vector<std::pair<const char*, const char*>> head = {
-        {"propHatBack", "hatB"}, {"earsBack", "head"}, {"earsBack2", "head"}, {"earL", "head"},
-        {"earR", "head"},        {"earringL", "head"}, {"earringR", "head"},  {"head", "head"},
-        {"screen", "head"},      {"blushL", "head"},   {"blushR", "head"},    {"freckles", "head"},
-        {"eyeWhiteL", "eyes"},   {"irisL", "eyes"},    {"pupilL", "eyes"},    {"shineL", "eyes"},
-        {"shine2L", "eyes"},     {"lashL", "eyes"},    {"eyeWhiteR", "eyes"}, {"irisR", "eyes"},
-        {"pupilR", "eyes"},      {"shineR", "eyes"},   {"shine2R", "eyes"},   {"lashR", "eyes"},
-        {"browL", "head"},       {"browR", "head"},    {"nose", "head"},      {"beard", "head"},
-        {"mouth", "mouth"},      {"teeth", "mouth"},   {"mustache", "head"},  {"hairFront", "head"},
-        {"hairFront2", "head"},  {"hairAcc", "head"},  {"hairAcc2", "head"},  {"faceAcc", "eyes"},
-        {"faceAcc2", "eyes"},    {"faceAcc3", "eyes"}, {"hat", "hatB"},       {"hat2", "hatB"},
-        {"hat3", "hatB"},        {"propHat", "hatB"},  {"propHat2", "hatB"},  {"propHat3", "hatB"},
-        {"propHat4", "hatB"},    {"propHat5", "hatB"}, {"pet", "torso"},      {"pet2", "torso"},
-        {"pet3", "torso"}};
-    for (const auto& [name, bone] : head) {
-        doc.Slot(name, bone);
+    for (const SlotSpec& slot : body.slots) {
+        if (!doc.HasBone(slot.bone)) {
+            slot.place.Item(1).Fail("\"" + slot.bone + "\" is not a bone of the rig");
+        }
+        doc.Slot(slot.name, slot.bone);
     }
 }
 

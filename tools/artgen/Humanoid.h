@@ -1,17 +1,19 @@
 #pragma once
 
+#include "tools/artgen/HumanoidData.h"
 #include "tools/artgen/Look.h"
 #include "tools/artgen/SkeletonDoc.h"
 
 namespace artgen {
 
 /// Builds a cartoon person (or robot) from a Look: a rig of bones, shapes for every skin, and
-/// the idle, singing and sad animations.
+/// the idle, singing and sad animations, drawn in the slots of `body`.
 class Humanoid {
 public:
-    explicit Humanoid(const Look& look);
+    Humanoid(const Look& look, const HumanoidData& body);
 
-    /// The finished skeleton document.
+    /// The finished skeleton document; throws DataError when a slot of `body` names a bone the
+    /// rig does not have.
     Json Build();
 
     /// For prop drawing: the document, the look and the rig's measures.
@@ -42,6 +44,7 @@ private:
     void Animations();
 
     Look look;
+    const HumanoidData& body;
     SkeletonDoc doc;
 };
 

@@ -2,13 +2,11 @@
 
 #include "tools/artgen/Paint.h"
 
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace artgen {
-
-class Humanoid;
 
 enum class HairStyle {
     Short,
@@ -64,24 +62,46 @@ struct Outfit {
     Rgb extraColor;
 };
 
-/// Everything that makes one character: proportions, colours, hair, face, outfits, props.
+/// A colour that may differ by skin.
+struct SkinColor {
+    Rgb other; ///< for every skin not in bySkin
+    std::map<std::string, Rgb> bySkin;
+
+    Rgb For(const std::string& skin) const {
+        auto it = bySkin.find(skin);
+        return it == bySkin.end() ? other : it->second;
+    }
+};
+
+struct PropKind;
+
+/// One prop a character carries: its kind, the hand it is held in ("L" or "R", for a held one)
+/// and its colours in the order its kind names them.
+struct PropUse {
+    const PropKind* kind = nullptr;
+    std::string hand;
+    std::vector<SkinColor> colors;
+};
+
+/// Everything that makes one character: proportions, colours, hair, face, outfits, props. Every
+/// field comes from the roster (data/roster.json) over the humanoid's defaults (data/humanoid.json).
 struct Look {
     std::string name;
-    double headR = 40, headAspect = 1.0; // head radius and height / width
-    double torsoH = 72, shoulderW = 66, hipW = 58, legLen = 78, armLen = 62, limb = 15;
-    Rgb skin = Hex(0xf6c9a4), hair = Hex(0x4a2c1a), eyes = Hex(0x3a7bd5), lips = Hex(0xd2596b);
+    double headR = 0, headAspect = 0; // head radius and height / width
+    double torsoH = 0, shoulderW = 0, hipW = 0, legLen = 0, armLen = 0, limb = 0;
+    Rgb skin, hair, eyes, lips;
     HairStyle hairStyle = HairStyle::Short;
-    double hairVolume = 1.0, hairLength = 1.0;
-    double eyeSize = 1.0;
-    bool lashes = false, freckles = false, robot = false, blush = true;
-    double energy = 1.0; ///< how wide the singing poses swing
+    double hairVolume = 0, hairLength = 0;
+    double eyeSize = 0;
+    bool lashes = false, freckles = false, robot = false, blush = false;
+    double energy = 0;   ///< how wide the singing poses swing
     double browTilt = 0; ///< degrees, positive looks determined
     /// The skins: one ("default") for characters that cannot be dated, else basic/outfit1/outfit2.
     std::vector<std::pair<std::string, Outfit>> skins;
-    /// Draws the character's own props (hats, instruments, pets) into the given skin.
-    std::function<void(Humanoid&, const std::string& skin, const Outfit&)> props;
+    /// The character's own props (hats, instruments, pets), drawn into every skin in this order.
+    std::vector<PropUse> props;
     /// Whole-skeleton scale on the root bone (the player's skins are drawn at 0.35 in game).
-    double rootScale = 1.0;
+    double rootScale = 0;
     bool cheerIdle = false; ///< the companion's bouncing cheer instead of breathing
 };
 

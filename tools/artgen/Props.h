@@ -2,6 +2,10 @@
 
 #include "tools/artgen/Humanoid.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace artgen::props {
 
 // Each draws one character's signature prop into `skin`. Hand props are drawn in the hand's
@@ -43,3 +47,20 @@ void PomPoms(Humanoid& h, const std::string& skin, Rgb color);
 void BoxingGloves(Humanoid& h, const std::string& skin, Rgb color);
 
 } // namespace artgen::props
+
+namespace artgen {
+
+/// A prop the roster can name, and how it is drawn from a roster entry.
+struct PropKind {
+    std::string name;                ///< as the roster names it ("flowerCrown")
+    std::vector<std::string> colors; ///< the roster fields of its colours, in the order it takes them
+    bool held = false;               ///< held in the hand the roster names ("hand": "L" or "R")
+    std::function<void(Humanoid&, const std::string& skin, const Outfit&, const std::string& hand,
+                       const std::vector<Rgb>& colors)>
+        draw;
+};
+
+/// The kind named `name`, or null when there is none.
+const PropKind* FindPropKind(const std::string& name);
+
+} // namespace artgen

@@ -2,419 +2,360 @@
 
 #include "tools/artgen/Props.h"
 
+#include <set>
+
 namespace artgen {
 
 namespace {
 
-using P = Pattern;
-using B = BottomStyle;
-using TS = TopStyle;
-using HS = HairStyle;
+const std::vector<std::pair<const char*, HairStyle>> HairStyles = {
+    {"short", HairStyle::Short},       {"spiky", HairStyle::Spiky},       {"bob", HairStyle::Bob},
+    {"long", HairStyle::Long},         {"ponytail", HairStyle::Ponytail}, {"bun", HairStyle::Bun},
+    {"curly", HairStyle::Curly},       {"mohawk", HairStyle::Mohawk},     {"bald", HairStyle::Bald},
+    {"pigtails", HairStyle::Pigtails}, {"wavy", HairStyle::Wavy},         {"buzz", HairStyle::Buzz},
+    {"swoop", HairStyle::Swoop}};
+const std::vector<std::pair<const char*, TopStyle>> Tops = {
+    {"tee", TopStyle::Tee},     {"hoodie", TopStyle::Hoodie}, {"jacket", TopStyle::Jacket},
+    {"dress", TopStyle::Dress}, {"tank", TopStyle::Tank},     {"sweater", TopStyle::Sweater},
+    {"suit", TopStyle::Suit},   {"robe", TopStyle::Robe},     {"overalls", TopStyle::Overalls},
+    {"gown", TopStyle::Gown},   {"vest", TopStyle::Vest},     {"armor", TopStyle::Armor}};
+const std::vector<std::pair<const char*, BottomStyle>> Bottoms = {{"pants", BottomStyle::Pants},
+                                                                  {"shorts", BottomStyle::Shorts},
+                                                                  {"skirt", BottomStyle::Skirt},
+                                                                  {"longSkirt", BottomStyle::LongSkirt},
+                                                                  {"none", BottomStyle::None}};
+const std::vector<std::pair<const char*, Pattern>> Patterns = {
+    {"none", Pattern::None},       {"stripes", Pattern::Stripes}, {"dots", Pattern::Dots},
+    {"stars", Pattern::Stars},     {"circuit", Pattern::Circuit}, {"flowers", Pattern::Flowers},
+    {"sparkle", Pattern::Sparkle}, {"check", Pattern::Check}};
+const std::vector<std::pair<const char*, Extra>> Extras = {{"scarf", Scarf},
+                                                           {"necklace", Necklace},
+                                                           {"glasses", Glasses},
+                                                           {"bowtie", Bowtie},
+                                                           {"belt", Belt},
+                                                           {"cap", Cap},
+                                                           {"beanie", Beanie},
+                                                           {"hairBow", HairBow},
+                                                           {"hairFlower", HairFlower},
+                                                           {"earrings", Earrings},
+                                                           {"headband", Headband},
+                                                           {"tie", Tie},
+                                                           {"gloves", Gloves},
+                                                           {"sunglasses", Sunglasses},
+                                                           {"boots", Boots},
+                                                           {"crown", Crown},
+                                                           {"shawl", Shawl},
+                                                           {"backpack", Backpack}};
 
-Outfit O(TS top, std::uint32_t topC, std::uint32_t trimC, P pattern, std::uint32_t patC, B bottom,
-         std::uint32_t botC, std::uint32_t shoeC, unsigned extras = ExtraNone,
-         std::uint32_t extraC = 0xffffff) {
+const std::vector<std::pair<const char*, int>> Motifs = {{"hearts", 0},  {"stars", 1},  {"notes", 2},
+                                                         {"bubbles", 3}, {"leaves", 4}, {"sparks", 5}};
+
+const std::vector<std::pair<const char*, std::string>> Hands = {{"L", "L"}, {"R", "R"}};
+
+// The game dates a character in these three skins; one that cannot be dated has "default" alone.
+const std::vector<std::string> DatableSkins = {"basic", "outfit1", "outfit2"};
+
+// A size or a factor: a number above 0.
+double Positive(DataFields& f, const std::string& key) {
+    const double v = f.Number(key);
+    if (v <= 0) {
+        f.PlaceOf(key).Fail("expected a number above 0");
+    }
+    return v;
+}
+
+const DataJson& List(DataFields& f, const std::string& key, DataPlace& place) {
+    const DataJson& list = f.Require(key, &place);
+    if (!list.is_array()) {
+        place.Fail("expected a list");
+    }
+    return list;
+}
+
+std::optional<std::pair<double, double>> Jitter(DataFields& f, const std::string& key) {
+    DataPlace place;
+    const DataJson* range = f.Find(key, &place);
+    if (!range) {
+        return std::nullopt;
+    }
+    if (!range->is_array() || range->size() != 2 || !(*range)[0].is_number() || !(*range)[1].is_number() ||
+        !((*range)[0].get<double>() > 0) || !((*range)[0].get<double>() <= (*range)[1].get<double>())) {
+        place.Fail("expected [lo, hi] with 0 < lo <= hi");
+    }
+    return std::make_pair((*range)[0].get<double>(), (*range)[1].get<double>());
+}
+
+Outfit ReadOutfit(DataFields f) {
     Outfit o;
-    o.top = top;
-    o.topColor = Hex(topC);
-    o.trimColor = Hex(trimC);
-    o.pattern = pattern;
-    o.patternColor = Hex(patC);
-    o.bottom = bottom;
-    o.bottomColor = Hex(botC);
-    o.shoeColor = Hex(shoeC);
-    o.extras = extras;
-    o.extraColor = Hex(extraC);
+    o.top = f.Choice("top", Tops);
+    o.topColor = f.Color("topColor");
+    o.trimColor = f.Color("trimColor");
+    o.pattern = f.Choice("pattern", Patterns);
+    o.patternColor = f.Color("patternColor");
+    o.bottom = f.Choice("bottom", Bottoms);
+    o.bottomColor = f.Color("bottomColor");
+    o.shoeColor = f.Color("shoeColor");
+    DataPlace place;
+    const DataJson& extras = List(f, "extras", place);
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        o.extras |= DataFields::ChoiceAt(extras[i], place.Item(i), Extras);
+    }
+    o.extraColor = f.Color("extraColor");
+    f.Done();
     return o;
 }
 
-Look Person(const char* name, std::uint32_t skin, std::uint32_t hair, HS style, std::uint32_t eyes) {
-    Look l;
-    l.name = name;
-    l.skin = Hex(skin);
-    l.hair = Hex(hair);
-    l.hairStyle = style;
-    l.eyes = Hex(eyes);
-    return l;
+// Skins as [name, outfit], each outfit over the humanoid's outfit defaults.
+std::vector<std::pair<std::string, Outfit>> ReadSkins(DataFields& f, const HumanoidData& humanoid) {
+    DataPlace place;
+    const DataJson& list = List(f, "skins", place);
+    std::vector<std::pair<std::string, Outfit>> skins;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        DataFields skin({{&list[i], place.Item(i)}});
+        const std::string name = skin.Text("name");
+        skin.AddFallback(humanoid.OutfitDefaults(), humanoid.outfitPlace);
+        skins.emplace_back(name, ReadOutfit(std::move(skin)));
+        names.push_back(name);
+    }
+    if (names != std::vector<std::string>{"default"} && names != DatableSkins) {
+        place.Fail("expected one skin named \"default\", or the three \"basic\", \"outfit1\", \"outfit2\"");
+    }
+    return skins;
 }
 
-void Datable(Look& l, Outfit basic, Outfit one, Outfit two) {
-    l.skins = {{"basic", basic}, {"outfit1", one}, {"outfit2", two}};
+// "#rrggbb" for every skin, or {"skin": "#rrggbb", ..., "other": "#rrggbb"}.
+SkinColor ReadSkinColor(const DataJson& value, const DataPlace& place, const Look& look) {
+    if (!value.is_object()) {
+        return {DataFields::ColorAt(value, place), {}};
+    }
+    SkinColor color;
+    bool other = false;
+    for (const auto& [key, item] : value.items()) {
+        if (key == "other") {
+            color.other = DataFields::ColorAt(item, place.Member(key));
+            other = true;
+            continue;
+        }
+        bool known = false;
+        for (const auto& skin : look.skins) {
+            known = known || skin.first == key;
+        }
+        if (!known) {
+            place.Member(key).Fail("\"" + key + "\" is not a skin of " + look.name);
+        }
+        color.bySkin[key] = DataFields::ColorAt(item, place.Member(key));
+    }
+    if (!other && color.bySkin.size() < look.skins.size()) {
+        place.Member("other").Fail("is missing (the colour of the skins not named)");
+    }
+    return color;
 }
 
-void Single(Look& l, Outfit o) {
-    l.skins = {{"default", o}};
+std::vector<PropUse> ReadProps(DataFields& f, const Look& look) {
+    DataPlace place;
+    const DataJson& list = List(f, "props", place);
+    std::vector<PropUse> props;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        DataFields entry({{&list[i], place.Item(i)}});
+        DataPlace at;
+        const std::string name = DataFields::TextAt(entry.Require("prop", &at), at);
+        PropUse use;
+        use.kind = FindPropKind(name);
+        if (!use.kind) {
+            at.Fail("\"" + name + "\" is not a prop");
+        }
+        if (use.kind->held) {
+            use.hand = entry.Choice("hand", Hands);
+        }
+        for (const std::string& color : use.kind->colors) {
+            DataPlace colorPlace;
+            const DataJson& value = entry.Require(color, &colorPlace);
+            use.colors.push_back(ReadSkinColor(value, colorPlace, look));
+        }
+        entry.Done();
+        props.push_back(std::move(use));
+    }
+    return props;
 }
 
-// Small per-character differences so no two share a silhouette exactly.
-void Build(Look& l, Rng& rng, double height, double width, double head) {
-    l.legLen *= height * rng.Range(0.98, 1.02);
-    l.torsoH *= height * rng.Range(0.98, 1.02);
-    l.armLen *= height;
-    l.shoulderW *= width;
-    l.hipW *= width;
-    l.headR *= head;
+RosterLook ReadLook(const DataJson& value, const DataPlace& place, const DataJson& bases,
+                    const DataPlace& basesPlace, const HumanoidData& humanoid) {
+    DataFields f({{&value, place}});
+    RosterLook entry;
+    Look& l = entry.look;
+    l.name = f.Text("name");
+    DataPlace basePlace;
+    if (const DataJson* base = f.Find("base", &basePlace)) {
+        const std::string name = DataFields::TextAt(*base, basePlace);
+        if (!bases.contains(name)) {
+            basePlace.Fail("\"" + name + "\" names no base");
+        }
+        // A look's own: a base giving them would be passed over.
+        for (const char* own : {"name", "base"}) {
+            if (bases[name].contains(own)) {
+                basesPlace.Member(name).Member(own).Fail("is not a setting of a base");
+            }
+        }
+        f.AddFallback(bases[name], basesPlace.Member(name));
+    }
+    f.AddFallback(humanoid.LookDefaults(), humanoid.lookPlace);
+
+    DataFields body = f.Group("body");
+    l.headR = Positive(body, "headR");
+    l.headAspect = Positive(body, "headAspect");
+    l.torsoH = Positive(body, "torsoH");
+    l.shoulderW = Positive(body, "shoulderW");
+    l.hipW = Positive(body, "hipW");
+    l.legLen = Positive(body, "legLen");
+    l.armLen = Positive(body, "armLen");
+    l.limb = Positive(body, "limb");
+    l.robot = body.Bool("robot");
+    body.Done();
+
+    DataFields palette = f.Group("palette");
+    l.skin = palette.Color("skin");
+    l.hair = palette.Color("hair");
+    l.eyes = palette.Color("eyes");
+    l.lips = palette.Color("lips");
+    palette.Done();
+
+    DataFields hair = f.Group("hair");
+    l.hairStyle = hair.Choice("style", HairStyles);
+    l.hairVolume = Positive(hair, "volume");
+    l.hairLength = Positive(hair, "length");
+    hair.Done();
+
+    DataFields face = f.Group("face");
+    l.eyeSize = Positive(face, "eyeSize");
+    l.lashes = face.Bool("lashes");
+    l.freckles = face.Bool("freckles");
+    l.blush = face.Bool("blush");
+    l.browTilt = face.Number("browTilt");
+    face.Done();
+
+    DataFields motion = f.Group("motion");
+    l.energy = Positive(motion, "energy");
+    l.cheerIdle = motion.Bool("cheerIdle");
+    motion.Done();
+
+    DataFields build = f.Group("build");
+    entry.build.height = Positive(build, "height");
+    entry.build.width = Positive(build, "width");
+    entry.build.head = Positive(build, "head");
+    entry.build.legJitter = Jitter(build, "legJitter");
+    entry.build.torsoJitter = Jitter(build, "torsoJitter");
+    build.Done();
+
+    // The game draws the skeleton at gameScale, so it is made that much larger.
+    l.rootScale = 1.0 / Positive(f, "gameScale");
+    l.skins = ReadSkins(f, humanoid);
+    l.props = ReadProps(f, l);
+    f.Done();
+    return entry;
+}
+
+std::vector<RosterLook> ReadLooks(DataFields& f, const std::string& key, const DataJson& bases,
+                                  const DataPlace& basesPlace, const HumanoidData& humanoid) {
+    DataPlace place;
+    const DataJson& list = List(f, key, place);
+    std::vector<RosterLook> looks;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        looks.push_back(ReadLook(list[i], place.Item(i), bases, basesPlace, humanoid));
+    }
+    return looks;
+}
+
+std::vector<std::pair<std::string, DatePalette>> ReadDates(DataFields& f) {
+    DataPlace place;
+    const DataJson& list = List(f, "dates", place);
+    std::vector<std::pair<std::string, DatePalette>> dates;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        DataFields entry({{&list[i], place.Item(i)}});
+        const std::string name = entry.Text("name");
+        DatePalette palette;
+        palette.top = entry.Color("top");
+        palette.bottom = entry.Color("bottom");
+        palette.accent = entry.Color("accent");
+        palette.accent2 = entry.Color("accent2");
+        palette.motif = entry.Choice("motif", Motifs);
+        entry.Done();
+        for (const auto& other : dates) {
+            if (other.first == name) {
+                entry.PlaceOf("name").Fail("\"" + name + "\" has a backdrop already");
+            }
+        }
+        dates.emplace_back(name, palette);
+    }
+    return dates;
 }
 
 } // namespace
 
-std::vector<Look> CharacterLooks(Rng rng) {
-    namespace pr = props;
-    std::vector<Look> out;
-    auto add = [&](Look l) { out.push_back(std::move(l)); };
+Roster LoadRoster(const std::string& file, const HumanoidData& humanoid) {
+    const DataJson text = ReadDataFile(file);
+    const DataPlace top{file, ""};
+    DataFields f({{&text, top}});
+    f.Text("comment");
+    DataPlace basesPlace;
+    const DataJson& bases = f.Require("bases", &basesPlace);
+    if (!bases.is_object()) {
+        basesPlace.Fail("expected an object of bases");
+    }
+    Roster roster;
+    roster.characters = ReadLooks(f, "characters", bases, basesPlace, humanoid);
+    roster.playerSkins = ReadLooks(f, "playerSkins", bases, basesPlace, humanoid);
+    roster.dates = ReadDates(f);
+    f.Done();
+    // Each look is written to a file of its name, so a second one would overwrite the first.
+    std::set<std::string> names;
+    for (const auto* list : {&roster.characters, &roster.playerSkins}) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (!names.insert((*list)[i].look.name).second) {
+                top.Member(list == &roster.characters ? "characters" : "playerSkins")
+                    .Item(i)
+                    .Member("name")
+                    .Fail("\"" + (*list)[i].look.name + "\" is in the roster twice");
+            }
+        }
+    }
+    return roster;
+}
 
-    {
-        Look l = Person("GF", 0xffdcc8, 0xc8203e, HS::Wavy, 0x2fae6a);
-        l.lashes = true;
-        l.cheerIdle = true;
-        l.hairLength = 0.85;
-        Build(l, rng, 1.0, 0.92, 1.02);
-        Single(l, O(TS::Dress, 0xff3d6e, 0xffffff, P::Dots, 0xffc1d3, B::None, 0, 0xd01e4e,
-                    HairBow | Earrings, 0xffffff));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) { pr::PomPoms(h, s, Hex(0xffd23f)); };
-        add(l);
-    }
-    {
-        Look l = Person("Marlo", 0xe3a878, 0x2b1a14, HS::Spiky, 0xd98a1e);
-        l.energy = 1.35;
-        l.browTilt = 10;
-        Build(l, rng, 1.02, 1.08, 1.0);
-        Datable(
-            l, O(TS::Tank, 0xff7b2e, 0xffffff, P::None, 0, B::Shorts, 0x3b6fb6, 0xf2f2f2, Headband, 0xe8303a),
-            O(TS::Hoodie, 0x18a59a, 0xffffff, P::Stripes, 0x0e6e67, B::Pants, 0x262a3a, 0xff5a3d, Headband,
-              0xffd23f),
-            O(TS::Jacket, 0x1e1e28, 0xe8303a, P::None, 0, B::Pants, 0x8c1d2a, 0x111111, Sunglasses | Necklace,
-              0xc0c0c0));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) { pr::Drumsticks(h, s); };
-        add(l);
-    }
-    {
-        Look l = Person("Juniper", 0xffe2cc, 0xe07a2f, HS::Wavy, 0x4caf50);
-        l.freckles = true;
-        l.lashes = true;
-        l.hairLength = 1.0;
-        Build(l, rng, 0.95, 0.95, 1.03);
-        Datable(l, O(TS::Dress, 0xffd84a, 0xffffff, P::Flowers, 0xff8fb1, B::None, 0, 0x9a5b2a),
-                O(TS::Overalls, 0x5b8fd6, 0xfff1e0, P::None, 0, B::Pants, 0x5b8fd6, 0xe85d75, HairFlower,
-                  0xff6f91),
-                O(TS::Sweater, 0xc8a2ff, 0xffffff, P::Dots, 0xffffff, B::LongSkirt, 0x4e9a5e, 0x6b3f2a,
-                  Necklace, 0xffc93c));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::Ukulele(h, s);
-            pr::FlowerCrown(h, s, o.top == TS::Dress ? Hex(0xff6f91) : Hex(0xffffff));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Brass", 0xc98b5e, 0xe8e8e8, HS::Short, 0x3a6ea5);
-        l.energy = 0.85;
-        l.browTilt = 6;
-        l.torsoH = 82;
-        Build(l, rng, 1.0, 1.22, 1.02);
-        Single(l, O(TS::Suit, 0x1d2b53, 0xf4f6fb, P::None, 0, B::Pants, 0x1d2b53, 0x111111, Belt | Gloves,
-                    0xffffff));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) {
-            pr::CaptainHat(h, s);
-            pr::Trumpet(h, s);
-            pr::Mustache(h, s, Hex(0xe8e8e8));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Nyx", 0xf3dbe4, 0x2a1540, HS::Bob, 0x9b5cff);
-        l.lashes = true;
-        l.energy = 0.9;
-        l.browTilt = -4;
-        Build(l, rng, 0.98, 0.9, 1.0);
-        Datable(l, O(TS::Hoodie, 0x1b1a2e, 0x9b5cff, P::Stars, 0xb48cff, B::Pants, 0x2d2b45, 0x9b5cff),
-                O(TS::Tank, 0x7b3fe4, 0x1b1a2e, P::None, 0, B::Skirt, 0x1b1a2e, 0x1b1a2e, Boots | Necklace,
-                  0xc0c0ff),
-                O(TS::Jacket, 0x00d4d8, 0x1b1a2e, P::Sparkle, 0xffffff, B::Pants, 0x1b1a2e, 0xffffff,
-                  Earrings, 0x00ffe0));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::Headphones(h, s, o.top == TS::Jacket ? Hex(0xff3da8) : Hex(0x3ef0ff));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Rook", 0x8d5a3b, 0x161616, HS::Buzz, 0x5a3a22);
-        l.energy = 0.8;
-        l.browTilt = 8;
-        l.blush = false;
-        Build(l, rng, 1.12, 1.0, 0.95);
-        Datable(l,
-                O(TS::Vest, 0x202020, 0xffffff, P::None, 0, B::Pants, 0x3a3a3a, 0x111111, Glasses, 0x202020),
-                O(TS::Sweater, 0xf4f0e6, 0x202020, P::Check, 0x202020, B::Pants, 0x202020, 0x6b3f2a, Glasses,
-                  0x202020),
-                O(TS::Suit, 0x111111, 0xffffff, P::None, 0, B::Pants, 0x111111, 0x111111, Bowtie | Glasses,
-                  0xd4af37));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::RookCap(h, s, o.top == TS::Sweater ? Hex(0x222222) : Hex(0xf4f0e6));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Sable", 0x6b3f2a, 0x1f120c, HS::Curly, 0xc08a3e);
-        l.lashes = true;
-        l.energy = 1.2;
-        l.hairVolume = 1.1;
-        Build(l, rng, 1.04, 0.95, 1.0);
-        Datable(
-            l,
-            O(TS::Dress, 0xe8b632, 0xffffff, P::Sparkle, 0xfff6c2, B::None, 0, 0x7a1f35, Earrings, 0xffd54a),
-            O(TS::Jacket, 0xd7263d, 0x1b1b1b, P::None, 0, B::Pants, 0x1b1b1b, 0xd7263d, Earrings | Necklace,
-              0xffd54a),
-            O(TS::Gown, 0x0f8a5f, 0xffffff, P::Sparkle, 0x9fffd6, B::None, 0, 0x0f8a5f, Gloves | Necklace,
-              0xffffff));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::Microphone(h, s, "R", o.top == TS::Gown ? Hex(0x0f8a5f) : Hex(0xd7263d));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Pip", 0xa8bccf, 0x000000, HS::Bald, 0x45f3ff);
-        l.robot = true;
-        l.headAspect = 0.9;
-        l.limb = 13;
-        Build(l, rng, 0.9, 1.0, 1.05);
-        Single(l, O(TS::Armor, 0xff9f1c, 0x5b6b7a, P::Circuit, 0x45f3ff, B::Pants, 0x7d8fa3, 0x37474f, Gloves,
-                    0x5b6b7a));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) { pr::Antenna(h, s); };
-        add(l);
-    }
-    {
-        Look l = Person("Tamsin", 0xf1c27d, 0x1fb5a8, HS::Swoop, 0x7a4a2a);
-        l.energy = 1.25;
-        Build(l, rng, 1.0, 0.95, 1.0);
-        Datable(l,
-                O(TS::Tee, 0xffffff, 0xe8303a, P::Stripes, 0xe8303a, B::Shorts, 0xc2a878, 0x222222, Cap,
-                  0xe8303a),
-                O(TS::Hoodie, 0x5cc94e, 0x222222, P::None, 0, B::Pants, 0x5a5f6e, 0xffffff, Beanie, 0xffb02e),
-                O(TS::Jacket, 0x4a78c2, 0xffffff, P::None, 0, B::Pants, 0x222222, 0xe8303a, Sunglasses,
-                  0x222222));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::Skateboard(h, s, o.top == TS::Hoodie ? Hex(0xff6b3d) : Hex(0x7b3fe4));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Odessa", 0xffe8d8, 0xf2e6c9, HS::Bun, 0x3d7bd9);
-        l.lashes = true;
-        l.energy = 0.9;
-        Build(l, rng, 1.02, 0.88, 1.0);
-        Datable(
-            l,
-            O(TS::Dress, 0xff9ccf, 0xffffff, P::Sparkle, 0xffffff, B::None, 0, 0xffffff, Necklace, 0xe6ecff),
-            O(TS::Gown, 0xb49cff, 0xffffff, P::Sparkle, 0xffffff, B::None, 0, 0xb49cff, Gloves | Earrings,
-              0xffffff),
-            O(TS::Sweater, 0x9fe8d0, 0xffffff, P::None, 0, B::Skirt, 0xff9ccf, 0xffffff, Necklace | Earrings,
-              0xffc93c));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) { pr::Tiara(h, s); };
-        add(l);
-    }
-    {
-        Look l = Person("Kit", 0xffe0bd, 0xf07a22, HS::Short, 0xe0a020);
-        l.energy = 1.3;
-        Build(l, rng, 0.92, 0.92, 1.06);
-        Datable(
-            l, O(TS::Hoodie, 0xf07a22, 0xffffff, P::None, 0, B::Shorts, 0x5a3a22, 0x3a2a1a),
-            O(TS::Tee, 0xfff1d6, 0xf07a22, P::Dots, 0xf07a22, B::Skirt, 0x8a4a1e, 0x8a4a1e, Scarf, 0xe8303a),
-            O(TS::Jacket, 0x2e7d4f, 0xfff1d6, P::None, 0, B::Pants, 0x4a3020, 0x222222, Scarf, 0xffd23f));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) { pr::FoxEars(h, s, Hex(0xf07a22)); };
-        add(l);
-    }
-    {
-        Look l = Person("Vesper", 0xf5e1da, 0x140d1c, HS::Long, 0xd3203a);
-        l.lashes = true;
-        l.energy = 0.95;
-        l.browTilt = 6;
-        l.hairLength = 1.1;
-        Build(l, rng, 1.1, 0.9, 0.96);
-        Datable(l, O(TS::Suit, 0x3a1d4a, 0xf2e6e0, P::None, 0, B::Pants, 0x1b1020, 0x111111, Tie, 0xd3203a),
-                O(TS::Dress, 0x161018, 0xd3203a, P::None, 0, B::None, 0, 0x161018, Necklace, 0xd3203a),
-                O(TS::Robe, 0x8a1230, 0xf2e6e0, P::None, 0, B::Pants, 0x161018, 0x161018, Gloves, 0xf2e6e0));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::Cape(h, s, o.top == TS::Robe ? Hex(0x221428) : Hex(0x1a0f22), Hex(0xb3122e));
-            pr::Violin(h, s);
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Bramble", 0xe8b48a, 0x7a4a22, HS::Short, 0x4e9a3e);
-        l.freckles = true;
-        l.energy = 1.1;
-        Build(l, rng, 1.0, 1.1, 1.02);
-        Datable(l, O(TS::Overalls, 0x4a78c2, 0xe8303a, P::Check, 0xffffff, B::Pants, 0x4a78c2, 0x6b3f2a),
-                O(TS::Vest, 0x8a5a2a, 0xfff1d6, P::None, 0, B::Pants, 0x3e5a2a, 0x4a3020, Scarf, 0xe8303a),
-                O(TS::Tee, 0x6fbf4a, 0xffffff, P::Flowers, 0xffe14d, B::Shorts, 0xc2a878, 0x6b3f2a, Backpack,
-                  0xd98a1e));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) { pr::StrawHat(h, s); };
-        add(l);
-    }
-    {
-        Look l = Person("Ziggy", 0xd99a6c, 0xff2fa8, HS::Spiky, 0xff5ad0);
-        l.energy = 1.4;
-        l.hairVolume = 1.1;
-        Build(l, rng, 1.05, 0.92, 1.0);
-        Datable(l, O(TS::Jacket, 0xc8ccd8, 0x7b3fe4, P::Sparkle, 0xffffff, B::Pants, 0x7b3fe4, 0xffd23f),
-                O(TS::Tank, 0xffd23f, 0xff2fa8, P::Stars, 0xff2fa8, B::Shorts, 0x1b1a2e, 0xff2fa8, Boots),
-                O(TS::Suit, 0xffffff, 0xff2fa8, P::Sparkle, 0xff2fa8, B::Pants, 0xffffff, 0x00d4d8, Bowtie,
-                  0xff2fa8));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::StarShades(h, s, o.top == TS::Tank ? Hex(0x00d4d8) : Hex(0xffd23f));
-            pr::PlatformBoots(h, s, o.shoeColor);
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Coral", 0xc68642, 0x2ec4c4, HS::Wavy, 0x1aa3a3);
-        l.lashes = true;
-        l.energy = 1.15;
-        Build(l, rng, 1.02, 0.95, 0.98);
-        Datable(
-            l, O(TS::Tank, 0xff6f61, 0xffffff, P::None, 0, B::Shorts, 0x2e86de, 0xffd166, Necklace, 0xffffff),
-            O(TS::Tee, 0xffffff, 0xff6f61, P::Stripes, 0x2ec4c4, B::Skirt, 0xff6f61, 0xffffff, Sunglasses,
-              0x222222),
-            O(TS::Dress, 0x19c3b0, 0xffffff, P::Flowers, 0xffe14d, B::None, 0, 0xffd166, HairFlower,
-              0xff6f91));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::Surfboard(h, s, o.top == TS::Dress ? Hex(0xffd166) : Hex(0xff6f61));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Hex", 0xf0d5c0, 0x0f3d2e, HS::Long, 0x39ff88);
-        l.lashes = true;
-        l.browTilt = 5;
-        Build(l, rng, 1.0, 0.9, 1.0);
-        Datable(
-            l, O(TS::Robe, 0x4b2a82, 0x1b1030, P::Circuit, 0x39ff88, B::Pants, 0x1b1030, 0x1b1030),
-            O(TS::Hoodie, 0x14141e, 0x39ff88, P::Circuit, 0x39ff88, B::Skirt, 0x4b2a82, 0x14141e, Boots),
-            O(TS::Dress, 0x0f5e5a, 0x39ff88, P::Stars, 0x39ff88, B::None, 0, 0x14141e, Necklace, 0x39ff88));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::WitchHat(h, s, o.top == TS::Dress ? Hex(0x0f3d3a) : Hex(0x2a1850), Hex(0x39ff88));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Lumen", 0xf0c8a8, 0xf4f4f4, HS::Buzz, 0x6a8fb0);
-        l.energy = 0.7;
-        l.eyeSize = 0.85;
-        Build(l, rng, 0.96, 1.05, 1.04);
-        Single(l, O(TS::Robe, 0x3e5c8a, 0xe8e0c8, P::Stars, 0xffe9a0, B::Pants, 0x2a3a5a, 0x4a3020, Belt,
-                    0x8a5a2a));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) {
-            pr::Lantern(h, s);
-            pr::Beard(h, s, Hex(0xf4f4f4));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Moss", 0xa86b4b, 0x2a1a10, HS::Short, 0x4e9a3e);
-        l.browTilt = 4;
-        Build(l, rng, 1.06, 1.05, 0.98);
-        Datable(
-            l, O(TS::Jacket, 0xc2a878, 0x6b8e3e, P::None, 0, B::Pants, 0x4e6b2e, 0x5a3a22, Belt, 0x5a3a22),
-            O(TS::Vest, 0x6b8e3e, 0xfff1d6, P::None, 0, B::Shorts, 0xc2a878, 0x5a3a22, Backpack, 0xd98a1e),
-            O(TS::Sweater, 0x3e7a4a, 0xc2a878, P::Stripes, 0x2e5a36, B::Pants, 0x3a3a3a, 0x222222, Scarf,
-              0xd98a1e));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) {
-            pr::RangerHat(h, s, Hex(0xb08a4a));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Quill", 0xffe3d3, 0x8a3a1e, HS::Swoop, 0x5a7a3a);
-        l.energy = 0.95;
-        Build(l, rng, 1.04, 0.9, 1.0);
-        Datable(l,
-                O(TS::Sweater, 0xf4ead5, 0x8a3a1e, P::None, 0, B::Pants, 0x5a4a3a, 0x4a3020, Scarf | Glasses,
-                  0xd7263d),
-                O(TS::Jacket, 0x8a7a5a, 0xfff1d6, P::Check, 0x6a5a3a, B::Pants, 0x3a3a4a, 0x222222,
-                  Scarf | Glasses, 0x2e6bd9),
-                O(TS::Vest, 0x3a2a5a, 0xffffff, P::None, 0, B::Pants, 0x22223a, 0x111111, Scarf | Bowtie,
-                  0xffc93c));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) {
-            pr::FeatherPen(h, s, Hex(0x5ac8ff));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Rhea", 0x8a5a44, 0x1a2050, HS::Long, 0xffc93c);
-        l.lashes = true;
-        l.energy = 0.9;
-        Build(l, rng, 1.02, 0.9, 1.0);
-        Datable(
-            l, O(TS::Dress, 0x1f2a6b, 0xffc93c, P::Stars, 0xffe9a0, B::None, 0, 0x1a1a3a),
-            O(TS::Sweater, 0x4a3a9a, 0xffc93c, P::Dots, 0xffe9a0, B::Pants, 0x1a1a3a, 0x1a1a3a, Earrings,
-              0xffc93c),
-            O(TS::Gown, 0x120f3a, 0xffc93c, P::Sparkle, 0xffe9a0, B::None, 0, 0x120f3a, Necklace, 0xffc93c));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::Telescope(h, s);
-            pr::StarryShawl(h, s, o.top == TS::Sweater ? Hex(0x2a6bb0) : Hex(0x6a3ab0));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Sprocket", 0xf3c6a5, 0xb5562a, HS::Pigtails, 0x3d8bd9);
-        l.freckles = true;
-        l.energy = 1.2;
-        Build(l, rng, 0.93, 1.0, 1.04);
-        Datable(l, O(TS::Overalls, 0xff8c2e, 0xffffff, P::None, 0, B::Pants, 0xff8c2e, 0x4a3020),
-                O(TS::Tank, 0x7a8a9a, 0xffffff, P::None, 0, B::Pants, 0x5a6b3a, 0x222222, Gloves | Belt,
-                  0x3a3a3a),
-                O(TS::Jacket, 0xd7263d, 0xffe14d, P::None, 0, B::Shorts, 0x3a3a4a, 0xffe14d, Belt, 0x5a3a22));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) {
-            pr::Wrench(h, s);
-            pr::Goggles(h, s, Hex(0x6fd3ff));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Thistle", 0xfbd1b7, 0xa25ad9, HS::Mohawk, 0x8a8aa0);
-        l.energy = 1.3;
-        l.browTilt = 12;
-        l.hairVolume = 1.2;
-        Build(l, rng, 1.03, 1.0, 0.98);
-        Datable(l,
-                O(TS::Jacket, 0x1e1e24, 0xe8303a, P::Stars, 0xa25ad9, B::Pants, 0x8c1d2a, 0x111111,
-                  Earrings | Belt, 0xc0c0c0),
-                O(TS::Tank, 0xa25ad9, 0x111111, P::None, 0, B::Skirt, 0x2a2a3a, 0x111111, Boots | Necklace,
-                  0xc0c0c0),
-                O(TS::Hoodie, 0x2d8a4a, 0xa25ad9, P::Check, 0x1f5a30, B::Pants, 0x1e1e24, 0xa25ad9, Earrings,
-                  0xc0c0c0));
-        add(l);
-    }
-    {
-        Look l = Person("Wren", 0xdeb28f, 0x6a4428, HS::Bun, 0x7a4a2a);
-        l.energy = 1.05;
-        Build(l, rng, 0.97, 0.95, 1.0);
-        Datable(l, O(TS::Vest, 0xb8a070, 0xfff1d6, P::None, 0, B::Shorts, 0x6b5a3a, 0x5a3a22, Cap, 0x6b8e3e),
-                O(TS::Sweater, 0xffd23f, 0xffffff, P::Stripes, 0xf0a020, B::Skirt, 0x4a78c2, 0x5a3a22,
-                  HairBow, 0x4a78c2),
-                O(TS::Jacket, 0x3a6ea5, 0xffffff, P::None, 0, B::Pants, 0x3a3a3a, 0xe8303a, Scarf, 0xe8303a));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit& o) {
-            pr::Binoculars(h, s);
-            pr::Bird(h, s, o.top == TS::Sweater ? Hex(0x4ab0ff) : Hex(0xe8503a));
-        };
-        add(l);
-    }
-    {
-        Look l = Person("Yara", 0x9c6644, 0x120a08, HS::Wavy, 0x5a3010);
-        l.lashes = true;
-        l.hairLength = 1.2;
-        Build(l, rng, 1.05, 0.9, 0.98);
-        Datable(l,
-                O(TS::Dress, 0xd7263d, 0xffc1d3, P::None, 0, B::LongSkirt, 0xd7263d, 0x7a1020, Earrings,
-                  0xffd54a),
-                O(TS::Gown, 0xf0b63a, 0xffffff, P::Sparkle, 0xfff6c2, B::None, 0, 0xf0b63a, Necklace | Gloves,
-                  0xfff6c2),
-                O(TS::Dress, 0xfdf6f0, 0xff6f91, P::Flowers, 0xff6f91, B::LongSkirt, 0xfdf6f0, 0xff6f91,
-                  HairFlower, 0xd7263d));
-        l.props = [](Humanoid& h, const std::string& s, const Outfit&) { pr::Rose(h, s); };
-        add(l);
+std::string RosterFile() {
+    return ARTGEN_DATA_DIR "/roster.json";
+}
+
+const Roster& CommittedRoster() {
+    static const Roster roster = LoadRoster(RosterFile(), CommittedHumanoid());
+    return roster;
+}
+
+std::vector<Look> BuildLooks(const std::vector<RosterLook>& entries, Rng rng) {
+    std::vector<Look> out;
+    for (const RosterLook& entry : entries) {
+        Look l = entry.look;
+        const BodyBuild& b = entry.build;
+        // Small differences so no two share a silhouette exactly.
+        const double legs = b.legJitter ? rng.Range(b.legJitter->first, b.legJitter->second) : 1.0;
+        l.legLen *= b.height * legs;
+        const double torso = b.torsoJitter ? rng.Range(b.torsoJitter->first, b.torsoJitter->second) : 1.0;
+        l.torsoH *= b.height * torso;
+        l.armLen *= b.height;
+        l.shoulderW *= b.width;
+        l.hipW *= b.width;
+        l.headR *= b.head;
+        out.push_back(std::move(l));
     }
     return out;
+}
+
+std::vector<Look> CharacterLooks(Rng rng) {
+    return BuildLooks(CommittedRoster().characters, rng);
+}
+
+std::vector<Look> PlayerSkinLooks(Rng rng) {
+    return BuildLooks(CommittedRoster().playerSkins, rng);
 }
 
 } // namespace artgen

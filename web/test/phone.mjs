@@ -186,10 +186,16 @@ async function main() {
               `main screen ${figures.mainScreenMs} ms (budget 5000: ${figures.mainScreenMs <= 5000 ? "within" : "OVER"}), ` +
               `load ${fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]}`);
 
+  // The canvas fills the viewport, and its pixels hold the game's picture at its design size
+  // letterboxed (the browser scales the canvas to the screen): the design width or height exactly,
+  // the other side in the viewport's proportions, never more pixels than the screen has.
   const canvas = await page.eval(`(() => { const c = document.getElementById("canvas"); const r = c.getBoundingClientRect();
       return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, dpr: devicePixelRatio }; })()`);
-  check(canvas.cssW === Viewport.width && canvas.cssH === Viewport.height && canvas.w === Viewport.width * 3 && canvas.h === Viewport.height * 3,
-        "the canvas fills the viewport at the device pixel ratio", JSON.stringify(canvas));
+  const fit = Math.min(Viewport.width / Design.width, Viewport.height / Design.height);
+  const want = { w: Math.floor(Viewport.width / fit), h: Math.floor(Viewport.height / fit) };
+  check(canvas.cssW === Viewport.width && canvas.cssH === Viewport.height && Math.abs(canvas.w - want.w) <= 1 && Math.abs(canvas.h - want.h) <= 1 &&
+        (canvas.w === Design.width || canvas.h === Design.height) && canvas.w <= Viewport.width * Viewport.deviceScaleFactor,
+        "the canvas fills the viewport and holds the picture at its design size", `${JSON.stringify(canvas)}, expected ${want.w}x${want.h}`);
 
   // --- Sound: suspended until the first touch, running after it ---
   const audioBefore = await page.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
@@ -359,10 +365,14 @@ async function main() {
   await page.tap(446, 320);
   const hard = await page.waitForState((s) => s.match && s.match.isPlaying, 15000, "the HARD match to run").catch((e) => e);
   if (!(hard instanceof Error)) {
+    const framesBefore = await page.eval("window.lanefire.frames");
     const times = await page.eval(`new Promise((done) => { const t = []; const f = (now) => { t.push(now);
         if (now - t[0] < 8000) requestAnimationFrame(f); else done(t); }; requestAnimationFrame(f); })`);
     const gaps = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
     const after = await page.state();
+    // The game's own part of each frame (its step, drawing and the frame's upload), as the page
+    // timed it around every frame the browser called.
+    const work = (await page.eval(`window.lanefire.frameWork.slice(-(window.lanefire.frames - ${framesBefore}))`)).sort((x, y) => x - y);
     figures.hardMatch = {
       difficulty: hard.context.selectedDiff,
       fps: Math.round(10 * gaps.length / ((times[times.length - 1] - times[0]) / 1000)) / 10,
@@ -370,11 +380,30 @@ async function main() {
       p95Ms: Math.round(10 * gaps[Math.floor(gaps.length * 0.95)]) / 10,
       over25Ms: gaps.filter((g) => g > 25).length,
       frames: gaps.length,
+      workMedianMs: work.length ? Math.round(10 * work[Math.floor(work.length / 2)]) / 10 : null,
+      workP95Ms: work.length ? Math.round(10 * work[Math.floor(work.length * 0.95)]) / 10 : null,
       stillPlaying: !!(after && after.match && after.match.isPlaying),
     };
     console.log(`figure HARD match frame rate: ${JSON.stringify(figures.hardMatch)}`);
   } else {
     check(false, "a HARD match runs for the frame rate figure", hard.message);
+  }
+
+  // --- Other windows: the canvas follows a resize, holds the picture at its design size, and never
+  // has more pixels than the screen ---
+  const canvasSize = `(() => { const c = document.getElementById("canvas"); const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height }; })()`;
+  for (const window of [
+    { width: 1280, height: 720, deviceScaleFactor: 1, want: { w: 1280, h: 720 }, what: "a landscape desktop window lower than the picture: the screen's own pixels" },
+    { width: 1500, height: 1200, deviceScaleFactor: 2, want: { w: 1200, h: 960 }, what: "a large high-DPI window: the picture's design height" },
+  ]) {
+    await page.cmd("Emulation.setDeviceMetricsOverride", { width: window.width, height: window.height, deviceScaleFactor: window.deviceScaleFactor, mobile: false });
+    const seen = await page.waitFor(`(() => { const s = ${canvasSize}; return s.w === ${window.want.w} && s.h === ${window.want.h} && s; })()`, 3000, "the canvas to follow")
+      .catch(() => page.eval(canvasSize));
+    check(seen.cssW === window.width && seen.cssH === window.height && seen.w === window.want.w && seen.h === window.want.h,
+          `the canvas in ${window.what}`, `${window.width}x${window.height} at ${window.deviceScaleFactor}: ${JSON.stringify(seen)}, expected ${window.want.w}x${window.want.h}`);
+    await sleep(300);
+    await page.screenshot(`window-${window.width}x${window.height}.png`);
   }
 
   await page.close();

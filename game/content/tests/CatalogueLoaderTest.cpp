@@ -80,7 +80,7 @@ TEST(CatalogueLoader, LoadedCatalogueFeedsTheManager) {
     engine::World world;
     ConfigManager& manager =
         world.CreateObject("ConfigManager").AddComponent<ConfigManager>(std::move(*result.catalogue));
-    EXPECT_EQ(ConfigManager::Instance(), &manager);
+    EXPECT_EQ(Singleton<ConfigManager>::Instance(), &manager);
     EXPECT_EQ(manager.DicSong.size(), std::size_t(SongCount));
     EXPECT_EQ(manager.GetWeek(Vexa_Week::Week17)->ID, Vexa_Week::Week17);
     EXPECT_EQ(manager.GetSong(static_cast<Vexa_Song>(3))->EnemyData(),

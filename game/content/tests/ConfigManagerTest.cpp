@@ -138,7 +138,7 @@ TEST(ConfigManager, RecordsReachTheCatalogueThroughTheInstance) {
     week.ListSongs = {SongAt(7), SongAt(2)};
     lists.Weeks = {Make(week)};
     ConfigManager& manager = Create(world, lists);
-    ASSERT_EQ(ConfigManager::Instance(), &manager);
+    ASSERT_EQ(Singleton<ConfigManager>::Instance(), &manager);
 
     EXPECT_EQ(manager.GetSong(SongAt(2))->EnemyData(), manager.GetCharacter(Vexa_Character::Nyx));
     EXPECT_EQ(manager.GetSong(SongAt(7))->EnemyData(), nullptr); // BF has no record here

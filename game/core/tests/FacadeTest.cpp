@@ -1,3 +1,4 @@
+#include "game/core/CoreRoutes.h"
 #include "game/core/ZelDebug.h"
 #include "game/core/ZelVibrate.h"
 
@@ -47,11 +48,11 @@ struct ZelVibrateFixture : testing::Test {
         const auto dir = std::filesystem::temp_directory_path() / "lanefire_game_core_haptics";
         engine::Platform::Install(engine::Platform::CreateHeadless(dir, timeline));
         engine::Platform::Get().SetHaptics(std::make_unique<RecordingHaptics>(played));
-        ZelVibrate::SetEnabledSource([this] { return enabled; });
+        CoreRoutes::Current().hapticsEnabled = [this] { return enabled; };
     }
     void TearDown() override {
         engine::Platform::Install(nullptr);
-        ZelVibrate::SetEnabledSource({});
+        CoreRoutes::Current() = {};
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(ZelVibrateFixture, DoesNothingWhileHapticsAreOff) {
 }
 
 TEST_F(ZelVibrateFixture, OnByDefaultAndSilentWithoutAPlatform) {
-    ZelVibrate::SetEnabledSource({});
+    CoreRoutes::Current() = {};
     EXPECT_TRUE(ZelVibrate::IsEnabled());
     ZelVibrate::Haptic(engine::HapticKind::Failure);
     EXPECT_EQ(played.size(), 1u);

@@ -51,7 +51,7 @@ int CountOf(const std::vector<engine::LogCapture::Line>& lines, std::string_view
 TEST(Singleton, FirstAccessCreatesNamedObjectKeptAcrossSceneLoads) {
     engine::World world;
     engine::Scene& level = world.CreateScene("Level", 1);
-    CreatedManager* first = CreatedManager::Instance();
+    CreatedManager* first = Singleton<CreatedManager>::Instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetGameObject().name, "(singleton) CreatedManager");
     EXPECT_EQ(first->GetGameObject().GetScene(), &world.PersistentScene());
@@ -59,7 +59,7 @@ TEST(Singleton, FirstAccessCreatesNamedObjectKeptAcrossSceneLoads) {
     world.UnloadScene(level);
     world.SetActiveScene(world.CreateScene("Level", 1));
     world.Step(1.0 / 60);
-    EXPECT_EQ(CreatedManager::Instance(), first);
+    EXPECT_EQ(Singleton<CreatedManager>::Instance(), first);
     EXPECT_EQ(world.FindObjectsOfType<CreatedManager>().size(), 1u);
 }
 
@@ -68,11 +68,11 @@ TEST(Singleton, ManagerInASceneRecordsItselfAndTheNewestWins) {
     world.CreateScene("Splash", 0);
     auto& placed = world.CreateObject("Managers").AddComponent<PlacedManager>();
     EXPECT_EQ(placed.GetGameObject().GetScene(), &world.PersistentScene());
-    EXPECT_EQ(PlacedManager::Instance(), &placed);
+    EXPECT_EQ(Singleton<PlacedManager>::Instance(), &placed);
 
     // A scene that holds the manager again: its creation hook replaces the instance, the old one stays.
     auto& again = world.CreateObject("Managers").AddComponent<PlacedManager>();
-    EXPECT_EQ(PlacedManager::Instance(), &again);
+    EXPECT_EQ(Singleton<PlacedManager>::Instance(), &again);
     EXPECT_EQ(world.FindObjectsOfType<PlacedManager>().size(), 2u);
 }
 
@@ -81,7 +81,7 @@ TEST(Singleton, SearchFindsOneInTheSceneAndKeepsIt) {
     engine::Scene& splash = world.CreateScene("Splash", 0);
     auto& inScene = world.CreateObject("Holder").AddComponent<UnrecordedManager>();
     EXPECT_EQ(inScene.GetGameObject().GetScene(), &splash);
-    EXPECT_EQ(UnrecordedManager::Instance(), &inScene);
+    EXPECT_EQ(Singleton<UnrecordedManager>::Instance(), &inScene);
     EXPECT_EQ(inScene.GetGameObject().GetScene(), &world.PersistentScene());
 }
 
@@ -91,23 +91,23 @@ TEST(Singleton, TwoInTheScenesLogTheErrorAndTheFirstFoundIsUsed) {
     auto& a = world.CreateObject("A").AddComponent<UnrecordedManager>();
     world.CreateObject("B").AddComponent<UnrecordedManager>();
     engine::LogCapture log;
-    EXPECT_EQ(UnrecordedManager::Instance(), &a);
+    EXPECT_EQ(Singleton<UnrecordedManager>::Instance(), &a);
     EXPECT_EQ(CountOf(log.Lines(), duplicateError), 1);
     EXPECT_EQ(log.Lines().front().level, engine::LogLevel::Error);
     EXPECT_EQ(world.FindObjectsOfType<UnrecordedManager>().size(), 2u); // none created
-    EXPECT_EQ(UnrecordedManager::Instance(), &a);                       // recorded now: no second search
+    EXPECT_EQ(Singleton<UnrecordedManager>::Instance(), &a);            // recorded now: no second search
     EXPECT_EQ(CountOf(log.Lines(), duplicateError), 1);
 }
 
 TEST(Singleton, AfterQuitReturnsNullAndWarnsOnEveryAccess) {
     engine::World world;
-    ASSERT_NE(QuittingManager::Instance(), nullptr);
+    ASSERT_NE(Singleton<QuittingManager>::Instance(), nullptr);
     world.Step(1.0 / 60); // the quit broadcast reaches components that have started
     world.BroadcastApplicationQuit();
 
     engine::LogCapture log;
-    EXPECT_EQ(QuittingManager::Instance(), nullptr);
-    EXPECT_EQ(QuittingManager::Instance(), nullptr);
+    EXPECT_EQ(Singleton<QuittingManager>::Instance(), nullptr);
+    EXPECT_EQ(Singleton<QuittingManager>::Instance(), nullptr);
     const std::string warning =
         "[Singleton] Instance 'QuittingManager' already destroyed on application quit. "
         "Won't create again - returning null.";
@@ -120,15 +120,15 @@ TEST(Singleton, AfterQuitReturnsNullAndWarnsOnEveryAccess) {
 TEST(Singleton, ExistingNeverCreatesAndStaysQuietAfterQuit) {
     engine::World world;
     engine::LogCapture log;
-    EXPECT_EQ(LookedUpManager::Existing(), nullptr);
+    EXPECT_EQ(Singleton<LookedUpManager>::Existing(), nullptr);
     EXPECT_TRUE(world.FindObjectsOfType<LookedUpManager>().empty()) << "no manager was made";
-    LookedUpManager* made = LookedUpManager::Instance();
+    LookedUpManager* made = Singleton<LookedUpManager>::Instance();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(LookedUpManager::Existing(), made);
+    EXPECT_EQ(Singleton<LookedUpManager>::Existing(), made);
 
     world.Step(1.0 / 60);
     world.BroadcastApplicationQuit();
-    EXPECT_EQ(LookedUpManager::Existing(), nullptr);
+    EXPECT_EQ(Singleton<LookedUpManager>::Existing(), nullptr);
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -143,7 +143,7 @@ struct Listener {
 
 TEST(EventGlobalManager, RelaysRefuseDuplicatesAndCallTheNewestFirst) {
     engine::World world;
-    EventGlobalManager* hub = EventGlobalManager::Instance();
+    EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->GetGameObject().name, "(singleton) EventGlobalManager");
 

@@ -17,7 +17,7 @@
 namespace game {
 
 void LoseScreen::Show() {
-    GUIManager* gui = GUIManager::Instance();
+    GUIManager* gui = Singleton<GUIManager>::Instance();
     auto* screen = gui ? dynamic_cast<LoseScreen*>(gui->NewPanel(UI_PANEL::LoseScreen)) : nullptr;
     if (!screen) {
         engine::Log::Error("LoseScreen: no panel template for LoseScreen (assets/panels/LoseScreen.json)");
@@ -74,7 +74,7 @@ void LoseScreen::ButtonReplay() {
     if (AudioAssistant* audio = AudioAssistant::instance.Get()) {
         audio->StopGame();
     }
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnStartPlay.Dispatch();
     }
 }
@@ -83,7 +83,7 @@ void LoseScreen::ButtonContinue() {
     AudioAssistant::Shot(TYPE_SOUND::TOUCH);
     // The reward gate grants the continue at once: no advertisement is shown.
     PlayScreen::Show(false);
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnContinue.Dispatch();
     }
 }

@@ -6,13 +6,8 @@
 
 namespace game {
 
-MenuRoutes& MenuRoutes::Current() {
-    static MenuRoutes routes;
-    return routes;
-}
-
 void MenuRoutes::OpenPanel(UI_PANEL id) {
-    if (GUIManager* gui = GUIManager::Instance()) {
+    if (GUIManager* gui = Singleton<GUIManager>::Instance()) {
         if (UIPanel* panel = gui->NewPanel(id)) {
             panel->OnAppear();
         }

@@ -2,6 +2,7 @@
 
 #include "game/core/ContentIds.h"
 #include "game/core/PanelIds.h"
+#include "game/core/Routes.h"
 
 #include <functional>
 
@@ -12,7 +13,7 @@ namespace game {
 /// Each entry starts with a default that opens the panel through the GUI manager's plain
 /// appearance; the part that owns a panel replaces its entry with its own Show(...) at start.
 /// Tests reset the set with `MenuRoutes::Current() = {}`.
-struct MenuRoutes {
+struct MenuRoutes : Routes<MenuRoutes> {
     /// MainScreen::Show().
     std::function<void()> showMainScreen = [] { OpenPanel(UI_PANEL::MainScreen); };
     /// FreePlayScreen::Show(isHot).
@@ -29,8 +30,6 @@ struct MenuRoutes {
     /// until it exists.
     std::function<void(Vexa_Character character, int stage)> showDate;
 
-    /// The process-wide set.
-    static MenuRoutes& Current();
     /// Opens `id` through the GUI manager with the panel base's appearance.
     static void OpenPanel(UI_PANEL id);
     /// The menu a match of the current mode returns to: free play, story or play mode screen.

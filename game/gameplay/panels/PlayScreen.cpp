@@ -83,7 +83,7 @@ void InstallMatchHooks() {
 }
 
 void PlayScreen::Show(bool isReload) {
-    GUIManager* gui = GUIManager::Instance();
+    GUIManager* gui = Singleton<GUIManager>::Instance();
     auto* screen = gui ? dynamic_cast<PlayScreen*>(gui->NewPanel(UI_PANEL::PlayScreen)) : nullptr;
     if (!screen) {
         engine::Log::Error("PlayScreen: no panel template for PlayScreen (assets/panels/PlayScreen.json)");
@@ -145,7 +145,7 @@ void PlayScreen::Init(bool isReload) {
     ShowBoyfriend();
 
     Context::WillShowDateUnlock = Vexa_Character::BF;
-    ConfigManager* config = ConfigManager::Instance();
+    ConfigManager* config = Singleton<ConfigManager>::Instance();
     if (Context::selectedDiff != Difficult::EASY && currentSong && config) {
         const CharacterConfig* enemy = currentSong->EnemyData();
         const CharacterConfig* dating =
@@ -225,7 +225,7 @@ void PlayScreen::OnAddScore(int sc) {
         flash->GetAnimationState().SetAnimation(0, "action", false);
         flash->GetAnimationState().AddAnimation(0, "idle", true, 0);
     }
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnActiveEffectScore.Dispatch();
     }
     const int grade = MatchTally::GradeOf(sc);
@@ -268,7 +268,7 @@ void PlayScreen::OnMiss() {
     const bool lostNow = tally.LoseHeart();
     ShowHearts();
     if (lostNow) {
-        if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+        if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
             hub->OnEndPlay.Dispatch(true);
         }
         LoseScreen::Show();
@@ -301,7 +301,7 @@ void PlayScreen::ButtonPause() {
     }
     Context::isPlaying = false;
     PopupPause::Show();
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnActiveTarget.Dispatch(false);
     }
 }

@@ -31,7 +31,7 @@ void PlayIdle(engine::SkeletonComponent& view) {
 } // namespace
 
 void PlayScreen::GetSongData() {
-    ConfigManager* config = ConfigManager::Instance();
+    ConfigManager* config = Singleton<ConfigManager>::Instance();
     if (!config) {
         return;
     }
@@ -74,7 +74,7 @@ void PlayScreen::InitEnemy() {
 }
 
 void PlayScreen::ShowBoyfriend() {
-    ConfigManager* config = ConfigManager::Instance();
+    ConfigManager* config = Singleton<ConfigManager>::Instance();
     Character* player = Player.Get();
     if (!config || !player || !currentSong) {
         return;
@@ -95,7 +95,7 @@ void PlayScreen::ShowGirlfriend(bool on) {
         gf->GetGameObject().SetActive(false);
         return;
     }
-    ConfigManager* config = ConfigManager::Instance();
+    ConfigManager* config = Singleton<ConfigManager>::Instance();
     const SkinConfig* skin = config ? config->GetSkin(PlayerRecord().CurrentGF) : nullptr;
     if (!skin) {
         return;
@@ -121,7 +121,7 @@ void PlayScreen::ShowGirlfriendNextStatus() {
 }
 
 void PlayScreen::RandomCharacterFromSong() {
-    ConfigManager* config = ConfigManager::Instance();
+    ConfigManager* config = Singleton<ConfigManager>::Instance();
     if (!config || config->Songs.size() < 2) {
         return;
     }
@@ -142,7 +142,7 @@ void PlayScreen::RandomCharacterFromSong() {
 
 void PlayScreen::RandomPlayer() {
     RandomCharacterFromSong();
-    ConfigManager* config = ConfigManager::Instance();
+    ConfigManager* config = Singleton<ConfigManager>::Instance();
     if (Character* player = Player.Get(); player && config && tempRandom) {
         if (const CharacterConfig* cfg = config->GetCharacter(tempRandom->Enemy)) {
             player->Init(cfg, -1, -1);

@@ -11,7 +11,7 @@
 namespace game {
 
 void PopupPause::Show() {
-    GUIManager* gui = GUIManager::Instance();
+    GUIManager* gui = Singleton<GUIManager>::Instance();
     auto* popup = gui ? dynamic_cast<PopupPause*>(gui->NewPanel(UI_PANEL::PopupPause)) : nullptr;
     if (!popup) {
         engine::Log::Error("PopupPause: no panel template for PopupPause (assets/panels/PopupPause.json)");
@@ -42,7 +42,7 @@ void PopupPause::ButtonResume() {
     }
     Context::isPlaying = true;
     Close();
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnActiveTarget.Dispatch(true);
     }
 }
@@ -50,7 +50,7 @@ void PopupPause::ButtonResume() {
 void PopupPause::ButtonMainMenu() {
     AudioAssistant::Shot(TYPE_SOUND::TOUCH);
     Close();
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnEndPlay.Dispatch(false);
         hub->OnBackToMenu.Dispatch();
     }
@@ -65,7 +65,7 @@ void PopupPause::ButtonRestart() {
     if (AudioAssistant* audio = AudioAssistant::instance.Get()) {
         audio->StopGame();
     }
-    EventGlobalManager* hub = EventGlobalManager::Instance();
+    EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance();
     if (hub) {
         hub->OnEndPlay.Dispatch(false);
     }

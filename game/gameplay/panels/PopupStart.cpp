@@ -14,7 +14,7 @@
 namespace game {
 
 void PopupStart::Show(int type, float duration) {
-    GUIManager* gui = GUIManager::Instance();
+    GUIManager* gui = Singleton<GUIManager>::Instance();
     auto* popup = gui ? dynamic_cast<PopupStart*>(gui->NewPanel(UI_PANEL::PopupStart)) : nullptr;
     if (!popup) {
         engine::Log::Error("PopupStart: no panel template for PopupStart (assets/panels/PopupStart.json)");

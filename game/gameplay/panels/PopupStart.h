@@ -1,17 +1,7 @@
 #pragma once
 
+#include "game/ui/Forward.h"
 #include "game/ui/UIPanel.h"
-
-#include "engine/base/Math.h"
-#include "engine/object/Handle.h"
-
-#include <array>
-#include <string>
-
-namespace engine {
-class Image;
-class Text;
-} // namespace engine
 
 namespace game {
 

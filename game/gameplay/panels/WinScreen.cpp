@@ -30,7 +30,7 @@ namespace game {
 namespace {
 
 GameData* LiveRecord() {
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = Singleton<GameManager>::Instance();
     return manager && manager->Data ? &*manager->Data : nullptr;
 }
 
@@ -43,7 +43,7 @@ void SetText(const engine::Handle<engine::Text>& text, const std::string& value)
 } // namespace
 
 void WinScreen::Show(int score, float perfect) {
-    GUIManager* gui = GUIManager::Instance();
+    GUIManager* gui = Singleton<GUIManager>::Instance();
     auto* screen = gui ? dynamic_cast<WinScreen*>(gui->NewPanel(UI_PANEL::WinScreen)) : nullptr;
     if (!screen) {
         engine::Log::Error("WinScreen: no panel template for WinScreen (assets/panels/WinScreen.json)");
@@ -86,7 +86,7 @@ void WinScreen::OnAppear(int score, float perfect) {
     }
     SetText(txtScore, Utils::ToFormatString(score));
 
-    ConfigManager* config = ConfigManager::Instance();
+    ConfigManager* config = Singleton<ConfigManager>::Instance();
     weekConfig = config ? config->GetWeek(Context::selectedWeek) : nullptr;
     songConfig = config ? config->GetSong(Context::selectedSong) : nullptr;
     rank = WinRules::GetTypePerfect(perfect);
@@ -151,7 +151,7 @@ void WinScreen::OnAppear(int score, float perfect) {
             routes.showRate();
         }
         if (rank == 6) {
-            if (GameManager* manager = GameManager::Instance()) {
+            if (GameManager* manager = Singleton<GameManager>::Instance()) {
                 manager->ProgressQuest(Vexa_DailyQuest::GainSRank, 1, true);
             }
         }
@@ -161,7 +161,7 @@ void WinScreen::OnAppear(int score, float perfect) {
 }
 
 void WinScreen::PrepareNext() {
-    ConfigManager* config = ConfigManager::Instance();
+    ConfigManager* config = Singleton<ConfigManager>::Instance();
     GameData* data = LiveRecord();
     if (!config || !data) {
         return;
@@ -206,7 +206,7 @@ void WinScreen::CollectGold(int amount) {
     if (data) {
         data->Gold = SaturatingAdd(data->Gold, amount);
         Database::SaveData();
-        if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+        if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
             hub->OnUpdateGold.Dispatch();
         }
     }
@@ -288,7 +288,7 @@ void WinScreen::OnReplay() {
     MatchAnalytics::LogSong("PlaySong", MatchAnalytics::CurrentName(), Context::modePlay,
                             Context::selectedDiff);
     PlayScreen::Show(true);
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnStartPlay.Dispatch();
     }
     if (AudioAssistant* audio = AudioAssistant::instance.Get()) {
@@ -312,7 +312,7 @@ void WinScreen::OnNext() {
     }
     Context::selectedSong = nextSongCache;
     PlayScreen::Show(true);
-    if (EventGlobalManager* hub = EventGlobalManager::Instance()) {
+    if (EventGlobalManager* hub = Singleton<EventGlobalManager>::Instance()) {
         hub->OnStartPlay.Dispatch();
     }
     if (AudioAssistant* audio = AudioAssistant::instance.Get()) {

@@ -1,21 +1,10 @@
 #pragma once
 
 #include "game/core/ContentIds.h"
+#include "game/ui/Forward.h"
 #include "game/ui/UIPanel.h"
 
-#include "engine/base/Math.h"
-#include "engine/object/Handle.h"
 #include "engine/time/RoutineRunner.h"
-
-#include <array>
-#include <string>
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-class Text;
-} // namespace engine
 
 namespace game {
 

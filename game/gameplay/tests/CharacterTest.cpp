@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(CharacterTest, SkinFollowsStageOrTheSelectedOutfit) {
-    GameManager::Instance()->Data->GetCharData(Vexa_Character::Marlo).CurrentSelect = 2;
+    Singleton<GameManager>::Instance()->Data->GetCharData(Vexa_Character::Marlo).CurrentSelect = 2;
     const struct {
         bool canDate;
         int stage;
@@ -69,7 +69,7 @@ TEST_F(CharacterTest, DirectionMirrorsAndKeepsTheSize) {
 TEST_F(CharacterTest, GunInitWithTheSameGunDoesNotRestartIt) {
     auto gunCfg = std::make_shared<GunConfig>();
     gunCfg->SkeletonData = data;
-    ConfigManager::Instance()->DicGun[Vexa_Gun::Default] = gunCfg;
+    Singleton<ConfigManager>::Instance()->DicGun[Vexa_Gun::Default] = gunCfg;
     engine::GameObject& object = world->CreateObject("Gun");
     auto& anim = object.AddComponent<engine::SkeletonAnimation>();
     auto& gun = object.AddComponent<GunController>();

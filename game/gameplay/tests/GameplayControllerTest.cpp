@@ -144,10 +144,10 @@ TEST_F(GameplayControllerTest, ContinueAfterALossResumesFromTheNextNote) {
     StartAndRunToGo();
     Step(3);
     ASSERT_EQ(LiveNotes(), 1);
-    EventGlobalManager::Instance()->OnEndPlay.Dispatch(true);
+    Singleton<EventGlobalManager>::Instance()->OnEndPlay.Dispatch(true);
     EXPECT_EQ(LiveNotes(), 0);
     EXPECT_FALSE(Context::isPlaying);
-    EventGlobalManager::Instance()->OnContinue.Dispatch();
+    Singleton<EventGlobalManager>::Instance()->OnContinue.Dispatch();
     Step(59);
     EXPECT_FALSE(controller->enable);
     Step(2);

@@ -141,7 +141,7 @@ protected:
         }
         world->CreateObject("Catalogue").AddComponent<ConfigManager>(std::move(lists));
         world->CreateObject("GameManager").AddComponent<GameManager>();
-        EventGlobalManager::Instance();
+        Singleton<EventGlobalManager>::Instance();
         if (shippedStage) {
             BuildShippedStage();
         } else {
@@ -194,7 +194,7 @@ protected:
     }
     /// Starts a play as the menus do and runs up to and including the GO frame.
     void StartAndRunToGo() {
-        EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+        Singleton<EventGlobalManager>::Instance()->OnStartPlay.Dispatch();
         for (int i = 0; i < 600 && !controller->enable; ++i) {
             Step();
         }

@@ -29,8 +29,8 @@ protected:
             holder.AddComponent<engine::AudioSource>();
         }
         audio = &holder.AddComponent<AudioAssistant>();
-        const_cast<SongConfig*>(ConfigManager::Instance()->GetSong(static_cast<Vexa_Song>(0)))->Music =
-            Silence("song", songSeconds);
+        const_cast<SongConfig*>(Singleton<ConfigManager>::Instance()->GetSong(static_cast<Vexa_Song>(0)))
+            ->Music = Silence("song", songSeconds);
         world->Step(1.0 / 60);
     }
     // Runs frames, each followed by the mixer's pull; `during` runs after the frame, before its pull.
@@ -57,7 +57,7 @@ TEST_F(MusicClockTest, TheClockCatchesUpWithTheSongAndThenKeepsToItExactly) {
     Song chart = Chart({Section(true, {{100.0f, 0, 0}})});
     chart.speed = 1.8f; // an audio delay of 2 / 1.95 s, not a whole number of frames
     BuildWithMusic(chart);
-    EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+    Singleton<EventGlobalManager>::Instance()->OnStartPlay.Dispatch();
     for (int i = 0; i < 600 && !controller->enable; ++i) {
         StepPulled();
     }
@@ -92,7 +92,7 @@ TEST_F(MusicClockTest, GoWaitsForTheSoundOutputToRunThenTheSongKeepsToTheClock) 
     BuildWithMusic(Chart({Section(true, {{100.0f, 0, 0}})}));
     engine::AudioMixer& mixer = world->Service<engine::AudioMixer>();
     mixer.SetOutputRunning(false);
-    EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+    Singleton<EventGlobalManager>::Instance()->OnStartPlay.Dispatch();
     // Four 0.5 s beats and as long again; a stopped output pulls nothing from the mixer.
     Step(240);
     EXPECT_FALSE(controller->enable);
@@ -124,7 +124,7 @@ TEST_F(MusicClockTest, ADeviceThatPlaysFastOrStallsIsFollowedWithoutAStepBack) {
     // a late buffer never sends it backwards.
     Song chart = Chart({Section(true, {{100.0f, 0, 0}})});
     BuildWithMusic(chart);
-    EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+    Singleton<EventGlobalManager>::Instance()->OnStartPlay.Dispatch();
     std::vector<float> out(1680 * 2);
     double gapMs = 0; // as the frame ran, before its pull
     auto stepAt = [&](int frames) {
@@ -159,7 +159,7 @@ TEST_F(MusicClockTest, ADeviceThatPlaysFastOrStallsIsFollowedWithoutAStepBack) {
 
 TEST_F(MusicClockTest, PausedTheClockStandsStillThoughTheSongIsAhead) {
     BuildWithMusic(Chart({Section(true, {{100.0f, 0, 0}})}));
-    EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+    Singleton<EventGlobalManager>::Instance()->OnStartPlay.Dispatch();
     for (int i = 0; i < 600 && !audio->songMusic->IsPlaying(); ++i) {
         StepPulled();
     }

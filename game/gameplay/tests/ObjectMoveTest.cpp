@@ -9,7 +9,7 @@ class ObjectMoveTest : public MatchFixture {
 protected:
     void SetUp() override {
         BuildCatalogue({Chart({Section(true, {})})});
-        const SongConfig* tutorial = ConfigManager::Instance()->GetSong(Vexa_Song::Tutorial);
+        const SongConfig* tutorial = Singleton<ConfigManager>::Instance()->GetSong(Vexa_Song::Tutorial);
         tutorial->LoadCharts();
         controller->song = &tutorial->Datas[0].SongData;
     }
@@ -78,7 +78,7 @@ TEST_F(ObjectMoveTest, OpponentAndNegativeCodesSingInsteadOfScoring) {
 // until the note falls below -3.5 - 2 × 2.
 TEST_F(ObjectMoveTest, HoldTicksUntilTheHoldRunsOut) {
     int ended = 0;
-    EventGlobalManager::Instance()->OnEndEffectBonus.AddListener(this, [&] { ++ended; });
+    Singleton<EventGlobalManager>::Instance()->OnEndEffectBonus.AddListener(this, [&] { ++ended; });
     Context::isPlaying = true;
     PlaceTarget(-0.375f, -3);
     ObjectMove& note = Arm(-0.375f, -2.6f, 1, 2, true);
@@ -97,12 +97,12 @@ TEST_F(ObjectMoveTest, HoldTicksUntilTheHoldRunsOut) {
     EXPECT_NEAR(static_cast<double>(ticks), 9.0, 1.0);
     EXPECT_GE(lastTickY, -7.5f);
     EXPECT_EQ(ended, 1);
-    EventGlobalManager::Instance()->OnEndEffectBonus.RemoveListener(this);
+    Singleton<EventGlobalManager>::Instance()->OnEndEffectBonus.RemoveListener(this);
 }
 
 TEST_F(ObjectMoveTest, MovingOffTheLaneEndsTheHoldAtOnce) {
     int ended = 0;
-    EventGlobalManager::Instance()->OnEndEffectBonus.AddListener(this, [&] { ++ended; });
+    Singleton<EventGlobalManager>::Instance()->OnEndEffectBonus.AddListener(this, [&] { ++ended; });
     Context::isPlaying = true;
     PlaceTarget(1.125f, -3);
     ObjectMove& note = Arm(1.125f, -2.6f, 3, 4, true);
@@ -115,7 +115,7 @@ TEST_F(ObjectMoveTest, MovingOffTheLaneEndsTheHoldAtOnce) {
     EXPECT_EQ(ended, 1);
     Step(10);
     EXPECT_EQ(log.scores.size(), scored);
-    EventGlobalManager::Instance()->OnEndEffectBonus.RemoveListener(this);
+    Singleton<EventGlobalManager>::Instance()->OnEndEffectBonus.RemoveListener(this);
 }
 
 TEST_F(ObjectMoveTest, ATapNoteHasNoTrailAndNoHold) {

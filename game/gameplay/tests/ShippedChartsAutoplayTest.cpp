@@ -42,7 +42,7 @@ protected:
         lists.Songs.push_back(song);
         world->CreateObject("Catalogue").AddComponent<ConfigManager>(std::move(lists));
         world->CreateObject("GameManager").AddComponent<GameManager>();
-        EventGlobalManager::Instance();
+        Singleton<EventGlobalManager>::Instance();
         const engine::PrefabLoadResult stage = engine::LoadPrefab("prefabs/Stage.json", Assets);
         ASSERT_TRUE(stage) << stage.error;
         controller = engine::Instantiate(*stage.prefab, *world).GetComponent<GameplayController>();

@@ -1,5 +1,6 @@
 #include "game/gameplay/tests/MatchFixture.h"
 
+#include "engine/object/FieldList.h"
 #include "engine/physics2d/Layers.h"
 #include "engine/ui/prefab/Prefab.h"
 #include "game/content/NoteGeometry.h"
@@ -9,6 +10,7 @@
 #include "game/gameplay/TextTut.h"
 
 #include <string>
+#include <type_traits>
 
 namespace game::testing {
 namespace {
@@ -65,6 +67,40 @@ TEST_F(StagePrefabTest, StageLanesStandWhereTheLaneTableSays) {
             EXPECT_FLOAT_EQ(t->Position().x, NoteGeometry::Lanes.x[lane]) << name;
         }
     }
+}
+
+// The prefab cache hands out copies of the stage: a copy's controller points every reference of
+// its field list at the copy's own parts, none at the stage it was copied from.
+TEST_F(StagePrefabTest, ACopiedStageControlsItsOwnParts) {
+    const engine::PrefabLoadResult stage = engine::LoadPrefab("prefabs/Stage.json", AssetsDir());
+    ASSERT_TRUE(stage) << stage.error;
+    engine::GameObject& original = engine::Instantiate(*stage.prefab, *world);
+    engine::GameObject& copy = world->Instantiate(original);
+    auto* c = copy.GetComponent<GameplayController>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c, original.GetComponent<GameplayController>());
+    auto objectOf = [](const auto& handle) -> const engine::GameObject& {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*handle)>, engine::GameObject>) {
+            return *handle;
+        } else {
+            return handle->GetGameObject();
+        }
+    };
+    auto expectInCopy = [&](std::string_view key, const auto& handle) {
+        ASSERT_TRUE(handle) << key;
+        EXPECT_TRUE(objectOf(handle).GetTransform().IsChildOf(copy.GetTransform())) << key;
+        EXPECT_FALSE(objectOf(handle).GetTransform().IsChildOf(original.GetTransform())) << key;
+    };
+    c->Fields([&](std::string_view key, auto& field) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        if constexpr (engine::IsHandle<F>) {
+            expectInCopy(key, field);
+        } else {
+            for (std::size_t lane = 0; lane < NoteGeometry::LaneCount; ++lane) {
+                expectInCopy(std::string(key) + std::to_string(lane), field[lane]);
+            }
+        }
+    });
 }
 
 } // namespace

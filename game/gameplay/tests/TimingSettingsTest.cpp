@@ -162,7 +162,7 @@ TEST_F(TimingSettingsTest, EveryNoteSpeedBringsEachNoteToTheTargetLineOnItsBeat)
             EXPECT_LE(crossings[i], beat + FrameSeconds + 1e-3) << i;
         }
         EXPECT_FLOAT_EQ(controller->ChartSpeed(), chart.speed * percent / 100.0f);
-        EventGlobalManager::Instance()->OnEndPlay.Dispatch(false);
+        Singleton<EventGlobalManager>::Instance()->OnEndPlay.Dispatch(false);
         Step();
     }
 }

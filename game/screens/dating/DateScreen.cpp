@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 GameData* LiveRecord() {
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = Singleton<GameManager>::Instance();
     return manager && manager->Data ? &*manager->Data : nullptr;
 }
 
@@ -93,7 +93,7 @@ CharacterData* DateScreen::CurrentData() const {
 }
 
 void DateScreen::Init() {
-    if (ConfigManager* catalogue = ConfigManager::Instance()) {
+    if (ConfigManager* catalogue = Singleton<ConfigManager>::Instance()) {
         allDateChar = catalogue->ListDateCharacter();
     }
     if (allDateChar.empty()) {

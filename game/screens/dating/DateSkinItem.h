@@ -1,19 +1,9 @@
 #pragma once
 
 #include "game/progress/CharacterData.h"
-
-#include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "game/ui/Forward.h"
 
 #include <optional>
-#include <string>
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-class Text;
-} // namespace engine
 
 namespace game {
 

@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 GameData* LiveRecord() {
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = Singleton<GameManager>::Instance();
     return manager && manager->Data ? &*manager->Data : nullptr;
 }
 
@@ -43,7 +43,7 @@ void PopupDate::Show(Vexa_Character girl, int index) {
     }
     Instance = panel;
     panel->index = index;
-    ConfigManager* catalogue = ConfigManager::Instance();
+    ConfigManager* catalogue = Singleton<ConfigManager>::Instance();
     panel->myGirl = catalogue ? catalogue->GetCharacter(girl) : nullptr;
     panel->OnAppear();
 }

@@ -2,20 +2,10 @@
 
 #include "game/core/ContentIds.h"
 #include "game/core/Enums.h"
+#include "game/ui/Forward.h"
 #include "game/ui/UIPanel.h"
 
-#include "engine/base/Math.h"
-#include "engine/object/Handle.h"
 #include "engine/tween/TweenHandle.h"
-
-#include <string>
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-class Text;
-} // namespace engine
 
 namespace game {
 

@@ -1,20 +1,7 @@
 #pragma once
 
 #include "game/core/Enums.h"
-
-#include "engine/base/Math.h"
-#include "engine/object/Component.h"
-#include "engine/object/Handle.h"
-
-#include <array>
-#include <string>
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-class Text;
-} // namespace engine
+#include "game/ui/Forward.h"
 
 namespace game {
 

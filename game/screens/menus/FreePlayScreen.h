@@ -1,18 +1,12 @@
 #pragma once
 
 #include "game/core/ContentIds.h"
+#include "game/ui/Forward.h"
 #include "game/ui/UIPanel.h"
 
-#include "engine/object/Handle.h"
 #include "engine/ui/ScrollList.h"
 
-#include <string>
 #include <vector>
-
-namespace engine {
-class GameObject;
-class Text;
-} // namespace engine
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/Routes.h"
+
 #include <functional>
 #include <string>
 
@@ -11,7 +13,7 @@ namespace game {
 /// registration fills showBuyLife, the menus fill updateMainScreenNotification. Entries with a
 /// body do nothing until then; empty ones are checked by their callers, which fall back as said.
 /// Tests reset the set with `MetaRoutes::Current() = {}`.
-struct MetaRoutes {
+struct MetaRoutes : Routes<MetaRoutes> {
     /// PopupBuyLife::Show(): the lives popup comes back when a wheel opened from it closes.
     std::function<void()> showBuyLife = [] {};
     /// MainScreen::Instance->UpdateNotification(): refreshes the badges after a wheel payout, a
@@ -23,12 +25,6 @@ struct MetaRoutes {
     /// Sets an analytics user property (AnalyticManager.SetCloudUserProperties); while empty the
     /// settings popup writes a log line instead.
     std::function<void(const std::string& name, const std::string& value)> setCloudUserProperties;
-
-    /// The process-wide set.
-    static MetaRoutes& Current() {
-        static MetaRoutes routes;
-        return routes;
-    }
 };
 
 } // namespace game

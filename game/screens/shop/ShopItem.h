@@ -1,22 +1,15 @@
 #pragma once
 
-#include "engine/base/Math.h"
+#include "game/ui/Forward.h"
+
 #include "engine/base/Relay.h"
-#include "engine/object/Component.h"
-#include "engine/object/Handle.h"
 #include "game/core/Enums.h"
 
-#include <array>
 #include <memory>
-#include <string>
 
 namespace engine {
-class Button;
-class GameObject;
-class Image;
 struct SkeletonData;
 class SkeletonGraphic;
-class Text;
 } // namespace engine
 
 namespace game {

@@ -28,7 +28,7 @@ void AnalyticManager::LogEvent(std::string_view eventName) {
 }
 
 void AnalyticManager::LogEvent(std::string_view eventName, std::vector<AnalyticParameter> parameters) {
-    if (AnalyticManager* self = Instance()) {
+    if (AnalyticManager* self = Singleton<AnalyticManager>::Instance()) {
         self->Submit({false, std::string(eventName), std::move(parameters), {}, Now()});
     }
 }
@@ -39,7 +39,7 @@ void AnalyticManager::LogEvent(std::string_view eventName, std::string_view para
 }
 
 void AnalyticManager::SetCloudUserProperties(std::string_view name, std::string_view property) {
-    if (AnalyticManager* self = Instance()) {
+    if (AnalyticManager* self = Singleton<AnalyticManager>::Instance()) {
         self->Submit({true, std::string(name), {}, std::string(property), Now()});
     }
 }

@@ -32,7 +32,7 @@ bool LogEngagement(const ProgressHooks::EventParams& params) {
     if (error != std::errc() || end != level->data() + level->size()) {
         return false;
     }
-    if (AnalyticManager* manager = AnalyticManager::Instance()) {
+    if (AnalyticManager* manager = Singleton<AnalyticManager>::Instance()) {
         manager->LogEngageLevel(number, *result == "Win");
     }
     return true;

@@ -92,7 +92,7 @@ void GameServices::InitCloud() {
             cloudReady = false;
             mainThread.Post([status] {
                 engine::Log::Error("Could not resolve all cloud dependencies: " + status);
-                if (AnalyticManager* analytics = AnalyticManager::Instance()) {
+                if (AnalyticManager* analytics = Singleton<AnalyticManager>::Instance()) {
                     analytics->OnCloudUnavailable();
                 }
             });
@@ -108,7 +108,7 @@ void GameServices::SetupCloud() {
     remote->SetDefaultsAsync(RemoteDefaults(), [this] {
         StartRoutine(WaitForCloud());
         cloudInited = true;
-        if (AnalyticManager* analytics = AnalyticManager::Instance()) {
+        if (AnalyticManager* analytics = Singleton<AnalyticManager>::Instance()) {
             analytics->OnCloudReady(MakeAnalytics(dataDir / "analytics"));
         }
     });

@@ -84,7 +84,8 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
         arrivals.push_back(clock + (caught->GetTransform().Position().y - NoteGeometry::TargetY) / fall);
         holdBeats.push_back(beats);
     };
-    EventGlobalManager::Instance()->OnEndEffectBonus.AddListener(this, [&] { holdEnds.push_back(clock); });
+    Singleton<EventGlobalManager>::Instance()->OnEndEffectBonus.AddListener(
+        this, [&] { holdEnds.push_back(clock); });
     controller->SetAutoplay(true);
     StartAndRunToGo();
     clock = controller->time;
@@ -94,7 +95,7 @@ TEST_P(ImportedMatch, AutoplayCatchesEveryNoteOnItsTime) {
         Step();
         clock = controller->enable ? double(controller->time) : clock + FrameSeconds;
     }
-    EventGlobalManager::Instance()->OnEndEffectBonus.RemoveListenersOf(this);
+    Singleton<EventGlobalManager>::Instance()->OnEndEffectBonus.RemoveListenersOf(this);
     ASSERT_FALSE(log.winFrames.empty()) << "the chart never ended";
     EXPECT_EQ(log.misses, 0);
     ASSERT_EQ(arrivals.size(), expected.size());

@@ -39,6 +39,14 @@ void KeepFrameSizedBlocks() {
 /// GL from a software driver (Mesa's llvmpipe or softpipe, as under Xvfb). Our own rasterizer is
 /// then much faster, and the driver is left one textured quad a frame.
 bool DrawsInSoftware(const SDL_RendererInfo& info) {
+#ifdef __EMSCRIPTEN__
+    // In a browser every frame is the engine's own: one upload a frame costs the same on any GPU,
+    // and where WebGL itself is software (SwiftShader) the driver's triangles and render targets
+    // were too slow for 60 frames a second. The canvas holds the picture at its design size
+    // (web/pixel-ratio.js) and the browser scales it to the screen.
+    static_cast<void>(info);
+    return true;
+#endif
     const std::string_view name = info.name ? info.name : "";
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || name == "software") {
         return true;

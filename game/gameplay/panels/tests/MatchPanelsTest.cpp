@@ -81,11 +81,12 @@ protected:
             list->assign(3, 0);
         }
         record = &data;
-        const std::string errors = GUIManager::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const char* mine : {"PlayScreen", "WinScreen", "LoseScreen", "PopupPause", "PopupStart"}) {
             EXPECT_EQ(errors.find(std::string("panels/") + mine), std::string::npos) << errors;
         }
-        EventGlobalManager& hub = *EventGlobalManager::Instance();
+        EventGlobalManager& hub = *Singleton<EventGlobalManager>::Instance();
         hub.OnEndPlay.AddListener(this, [this](bool pause) { endPlays.push_back(pause); });
         hub.OnActiveTarget.AddListener(this, [this](bool on) {
             targetEvents.push_back({on, world.GetTime().TimeScale()});
@@ -134,10 +135,10 @@ protected:
         return *screen;
     }
     template <class T> T* Panel(UI_PANEL id) {
-        return dynamic_cast<T*>(GUIManager::Instance()->GetPanel(id));
+        return dynamic_cast<T*>(Singleton<GUIManager>::Instance()->GetPanel(id));
     }
     UI_PANEL CurrentScreen() {
-        UIPanel* screen = GUIManager::Instance()->GetCurrentScreen();
+        UIPanel* screen = Singleton<GUIManager>::Instance()->GetCurrentScreen();
         return screen ? screen->GetID() : UI_PANEL::NONE;
     }
     int Count(const std::string& event) const {

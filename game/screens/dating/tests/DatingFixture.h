@@ -77,7 +77,8 @@ protected:
             list->assign(1, 0);
         }
         record = &data;
-        const std::string errors = GUIManager::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const char* mine : {"panels/DateScreen", "panels/PopupDate", "prefabs/DateSkinItem"}) {
             EXPECT_EQ(errors.find(mine), std::string::npos) << errors;
         }
@@ -137,10 +138,10 @@ protected:
         }
     }
     template <class T> T* Panel(UI_PANEL id) {
-        return dynamic_cast<T*>(GUIManager::Instance()->GetPanel(id));
+        return dynamic_cast<T*>(Singleton<GUIManager>::Instance()->GetPanel(id));
     }
     bool IsOpen(UI_PANEL id) const {
-        for (const auto& p : GUIManager::Instance()->ShowingPopups()) {
+        for (const auto& p : Singleton<GUIManager>::Instance()->ShowingPopups()) {
             if (p && p->GetID() == id && p->GetGameObject().IsActiveInHierarchy()) {
                 return true;
             }
@@ -148,13 +149,13 @@ protected:
         return false;
     }
     UI_PANEL CurrentScreen() const {
-        UIPanel* screen = GUIManager::Instance()->GetCurrentScreen();
+        UIPanel* screen = Singleton<GUIManager>::Instance()->GetCurrentScreen();
         return screen ? screen->GetID() : UI_PANEL::NONE;
     }
     /// The stored save document, or empty.
     std::string Saved() const { return engine::Platform::Get().Prefs().GetString("GameData").value_or(""); }
     const CharacterConfig* Config(Vexa_Character id) const {
-        return ConfigManager::Instance()->GetCharacter(id);
+        return Singleton<ConfigManager>::Instance()->GetCharacter(id);
     }
 
     static bool Shown(const engine::GameObject* go) { return go && go->IsActiveInHierarchy(); }

@@ -1,17 +1,11 @@
 #pragma once
 
 #include "game/screens/meta/calibration/CalibrationRun.h"
+#include "game/ui/Forward.h"
 #include "game/ui/UIPanel.h"
-
-#include "engine/object/Handle.h"
 
 #include <functional>
 #include <optional>
-
-namespace engine {
-class GameObject;
-class Text;
-} // namespace engine
 
 namespace game {
 

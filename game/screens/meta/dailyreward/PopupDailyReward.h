@@ -1,16 +1,9 @@
 #pragma once
 
+#include "game/ui/Forward.h"
 #include "game/ui/UIPanel.h"
 
-#include "engine/object/Handle.h"
-
-#include <array>
 #include <functional>
-
-namespace engine {
-class Button;
-class GameObject;
-} // namespace engine
 
 namespace game {
 

@@ -2,20 +2,7 @@
 
 #include "game/core/ContentIds.h"
 #include "game/progress/QuestData.h"
-
-#include "engine/base/Math.h"
-#include "engine/object/Component.h"
-#include "engine/object/Handle.h"
-
-#include <array>
-#include <string>
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-class Text;
-} // namespace engine
+#include "game/ui/Forward.h"
 
 namespace game {
 

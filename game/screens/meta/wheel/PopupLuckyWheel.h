@@ -1,20 +1,16 @@
 #pragma once
 
 #include "game/screens/meta/wheel/WheelSlots.h"
+#include "game/ui/Forward.h"
 #include "game/ui/UIPanel.h"
 
-#include "engine/object/Handle.h"
 #include "engine/tween/TweenHandle.h"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 
 namespace engine {
-class Button;
-class GameObject;
-class Text;
 class Transform;
 } // namespace engine
 

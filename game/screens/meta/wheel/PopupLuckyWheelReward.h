@@ -1,15 +1,9 @@
 #pragma once
 
+#include "game/ui/Forward.h"
 #include "game/ui/UIPanel.h"
 
-#include "engine/object/Handle.h"
-
 #include <vector>
-
-namespace engine {
-class GameObject;
-class Text;
-} // namespace engine
 
 namespace game {
 

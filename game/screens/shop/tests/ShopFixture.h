@@ -77,7 +77,8 @@ protected:
         manager = &world.CreateObject("Progress").AddComponent<GameManager>();
         manager->SetEnabled(false); // the record below stands in for the start-up's
         manager->Data.emplace();
-        const std::string errors = GUIManager::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const char* file : {"ShopScreen", "GunShopScreen", "SkinShopScreen", "PopupWarning"}) {
             EXPECT_EQ(errors.find(std::string("panels/") + file + ".json"), std::string::npos) << errors;
         }
@@ -156,12 +157,13 @@ protected:
     /// The stored save document, or empty.
     std::string Saved() const { return engine::Platform::Get().Prefs().GetString("GameData").value_or(""); }
     UI_PANEL CurrentScreen() const {
-        UIPanel* screen = GUIManager::Instance()->GetCurrentScreen();
+        UIPanel* screen = Singleton<GUIManager>::Instance()->GetCurrentScreen();
         return screen && screen->GetGameObject().IsActiveInHierarchy() ? screen->GetID() : UI_PANEL::NONE;
     }
     /// The text of the notice popup while it is open, else empty.
     std::string Warning() const {
-        auto* popup = dynamic_cast<PopupWarning*>(GUIManager::Instance()->GetPanel(UI_PANEL::PopupWarning));
+        auto* popup =
+            dynamic_cast<PopupWarning*>(Singleton<GUIManager>::Instance()->GetPanel(UI_PANEL::PopupWarning));
         return popup && popup->GetGameObject().IsActiveInHierarchy() ? popup->MessageText->GetText() : "";
     }
 

@@ -98,7 +98,7 @@ TEST_F(Hub, BackButtonsLeadToTheMainScreenFromTheHubAndToTheHubFromTheShops) {
     for (const auto& show : shops) {
         show();
         Run(0.4);
-        UIPanel* shop = GUIManager::Instance()->GetCurrentScreen();
+        UIPanel* shop = Singleton<GUIManager>::Instance()->GetCurrentScreen();
         ASSERT_NE(shop, nullptr);
         Click(*shop, "Top/BackToMain");
         Run(0.4);

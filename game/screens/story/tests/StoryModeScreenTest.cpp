@@ -91,11 +91,12 @@ protected:
             list->assign(songs, 0);
         }
         record->QuestDatas.emplace_back(Vexa_DailyQuest::PlayStoryMode);
-        const std::string errors = GUIManager::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const char* mine : {"panels/StoryModeScreen", "panels/PlayScreen"}) {
             EXPECT_EQ(errors.find(mine), std::string::npos) << errors;
         }
-        EventGlobalManager::Instance()->OnStartPlay.AddListener(this, [this] { ++starts; });
+        Singleton<EventGlobalManager>::Instance()->OnStartPlay.AddListener(this, [this] { ++starts; });
     }
 
     void TearDown() override {
@@ -108,8 +109,8 @@ protected:
 
     StoryModeScreen& Open() {
         StoryModeScreen::Show();
-        auto* screen =
-            dynamic_cast<StoryModeScreen*>(GUIManager::Instance()->GetPanel(UI_PANEL::StoryModeScreen));
+        auto* screen = dynamic_cast<StoryModeScreen*>(
+            Singleton<GUIManager>::Instance()->GetPanel(UI_PANEL::StoryModeScreen));
         EXPECT_NE(screen, nullptr);
         return *screen;
     }
@@ -144,7 +145,7 @@ protected:
     }
     const WeekConfig& Week(int index) const { return *shipped->Weeks[static_cast<std::size_t>(index)]; }
     UI_PANEL CurrentScreen() const {
-        UIPanel* screen = GUIManager::Instance()->GetCurrentScreen();
+        UIPanel* screen = Singleton<GUIManager>::Instance()->GetCurrentScreen();
         return screen ? screen->GetID() : UI_PANEL::NONE;
     }
     int QuestProgress() const { return record->GetQuestData(Vexa_DailyQuest::PlayStoryMode)->Progress; }

@@ -28,7 +28,7 @@ using testing::RecordedCall;
 
 class AnalyticManagerTest : public ::testing::Test {
 protected:
-    AnalyticManager& Manager() { return *AnalyticManager::Instance(); }
+    AnalyticManager& Manager() { return *Singleton<AnalyticManager>::Instance(); }
     void MakeReady() { Manager().OnCloudReady(std::make_unique<testing::RecordingAnalytics>(calls)); }
     GameData& Record() { return *run.manager->Data; }
     std::vector<std::string> Names() const {
@@ -103,7 +103,7 @@ TEST_F(AnalyticManagerTest, EachCallSendsTheCatalogueEventWithItsParameters) {
          "level_engage",
          {{"Level", 2}, {"Result", "Lose"}}},
         {"engagement direct",
-         [](GameManager&) { AnalyticManager::Instance()->LogEngageLevel(17, true); },
+         [](GameManager&) { Singleton<AnalyticManager>::Instance()->LogEngageLevel(17, true); },
          "level_engage",
          {{"Level", 17}, {"Result", "Win"}}},
     };

@@ -64,10 +64,10 @@ TEST(LocalAnalyticsService, HeldEventsReachTheCollectorInOrderWithTypedParameter
     AnalyticManager::LogEvent(
         "Mixed", {{"Text", "a\"b"}, {"Count", std::int64_t{1} << 40}, {"Ratio", 0.25}, {"Whole", 4.0}});
     AnalyticManager::SetCloudUserProperties("UseGun", "true");
-    AnalyticManager::Instance()->OnCloudReady(std::make_unique<LocalAnalyticsService>(options));
+    Singleton<AnalyticManager>::Instance()->OnCloudReady(std::make_unique<LocalAnalyticsService>(options));
     AnalyticManager::LogEvent("LoseEndless");
 
-    auto* service = static_cast<LocalAnalyticsService*>(AnalyticManager::Instance()->Service());
+    auto* service = static_cast<LocalAnalyticsService*>(Singleton<AnalyticManager>::Instance()->Service());
     ASSERT_TRUE(service->Flush(3s));
     const std::vector<nlohmann::ordered_json> lines = collector.Lines();
     ASSERT_EQ(lines.size(), 4u);

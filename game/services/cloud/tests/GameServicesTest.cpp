@@ -85,7 +85,7 @@ TEST_F(GameServicesTest, ServedValuesApplyFromTheSecondRunAfterAFetch) {
         ASSERT_TRUE(first.finished);
         EXPECT_TRUE(first.log.Contains("Fetch completed successfully!"));
         // The first read sees the registered defaults, not the served values.
-        EXPECT_EQ(AnalyticManager::Instance()->LevelEngageTrack, 5);
+        EXPECT_EQ(Singleton<AnalyticManager>::Instance()->LevelEngageTrack, 5);
         EXPECT_EQ(AppOpenAdSettings::WaterfallTierCount, 4);
         EXPECT_FLOAT_EQ(first.game.manager->min_value_revenue, 0.1f);
         EXPECT_TRUE(AppOpenAdSettings::ConfigOpenApp);
@@ -96,7 +96,7 @@ TEST_F(GameServicesTest, ServedValuesApplyFromTheSecondRunAfterAFetch) {
     {
         Run second("Remote data loaded and ready");
         ASSERT_TRUE(second.finished);
-        EXPECT_EQ(AnalyticManager::Instance()->LevelEngageTrack, 7);
+        EXPECT_EQ(Singleton<AnalyticManager>::Instance()->LevelEngageTrack, 7);
         EXPECT_EQ(AppOpenAdSettings::WaterfallTierCount, 6);
         EXPECT_FLOAT_EQ(second.game.manager->min_value_revenue, 0.5f);
         EXPECT_FALSE(AppOpenAdSettings::ConfigOpenApp);
@@ -229,12 +229,12 @@ TEST_F(GameServicesTest, RefusesValuesOfTheWrongKindOrOutOfRangeAndKeepsTheDefau
         EXPECT_TRUE(second.log.Contains(r.refusal)) << r.refusal;
         EXPECT_TRUE(second.log.Contains(r.stored)) << r.stored;
     }
-    EXPECT_EQ(AnalyticManager::Instance()->LevelEngageTrack, 5);
+    EXPECT_EQ(Singleton<AnalyticManager>::Instance()->LevelEngageTrack, 5);
     EXPECT_EQ(AppOpenAdSettings::WaterfallTierCount, 4);
     EXPECT_EQ(AppOpenAdSettings::TryGetAOATime, -1);
     EXPECT_FLOAT_EQ(second.game.manager->min_value_revenue, 0.1f);
     // Values that fit are taken.
-    EXPECT_FLOAT_EQ(AnalyticManager::Instance()->ImpdauInterTrack, 2.5f);
+    EXPECT_FLOAT_EQ(Singleton<AnalyticManager>::Instance()->ImpdauInterTrack, 2.5f);
     EXPECT_TRUE(AppOpenAdSettings::TestFillAOA);
 }
 
@@ -262,9 +262,9 @@ TEST_F(GameServicesTest, EventsBeforeTheCloudIsReadyReachTheCollectorInOrder) {
     AnalyticManager::LogPlaySong("Week1", MODE_PLAY::STORY_MODE, Difficult::HARD);
     Singleton<GameServices>::Instance();
     AnalyticManager::LogEvent("BeforeReady");
-    ASSERT_TRUE(game.RunUntil([] { return AnalyticManager::Instance()->CloudInited(); }));
+    ASSERT_TRUE(game.RunUntil([] { return Singleton<AnalyticManager>::Instance()->CloudInited(); }));
     AnalyticManager::LogEvent("AfterReady");
-    auto* service = static_cast<LocalAnalyticsService*>(AnalyticManager::Instance()->Service());
+    auto* service = static_cast<LocalAnalyticsService*>(Singleton<AnalyticManager>::Instance()->Service());
     ASSERT_TRUE(service->Flush(3s));
     std::lock_guard<std::mutex> guard(mutex);
     EXPECT_EQ(received, (std::vector<std::string>{"First", "PlaySong", "BeforeReady", "AfterReady"}));

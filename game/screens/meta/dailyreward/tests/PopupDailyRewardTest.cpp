@@ -68,9 +68,10 @@ protected:
         manager->Data.emplace();
         // A new player: the last claim lies a day back, as the start-up makes it.
         Record().TimeClaimDailyReward = Now().AddDays(-1);
-        const std::string errors = GUIManager::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         EXPECT_EQ(errors.find("panels/PopupDailyReward"), std::string::npos) << errors;
-        EventGlobalManager& hub = *EventGlobalManager::Instance();
+        EventGlobalManager& hub = *Singleton<EventGlobalManager>::Instance();
         hub.OnUpdateGold.AddListener(this, [this] { ++goldEvents; });
         hub.OnUpdateLife.AddListener(this, [this] { ++lifeEvents; });
     }
@@ -92,8 +93,8 @@ protected:
     PopupDailyReward& Open() {
         PopupDailyReward::Show();
         Run(0.4f);
-        auto* popup =
-            dynamic_cast<PopupDailyReward*>(GUIManager::Instance()->GetPanel(UI_PANEL::PopupDailyReward));
+        auto* popup = dynamic_cast<PopupDailyReward*>(
+            Singleton<GUIManager>::Instance()->GetPanel(UI_PANEL::PopupDailyReward));
         EXPECT_NE(popup, nullptr);
         return *popup;
     }
@@ -125,7 +126,7 @@ protected:
         return marks;
     }
     std::string Notice() {
-        UIPanel* top = GUIManager::Instance()->GetTopPopup();
+        UIPanel* top = Singleton<GUIManager>::Instance()->GetTopPopup();
         auto* warning = dynamic_cast<PopupWarning*>(top);
         return warning && warning->GetGameObject().IsActiveSelf() ? warning->MessageText->GetText() : "";
     }

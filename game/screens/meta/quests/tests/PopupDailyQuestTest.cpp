@@ -56,7 +56,8 @@ protected:
         manager = &world.CreateObject("Progress").AddComponent<GameManager>();
         manager->SetEnabled(false); // the tests give the record (or run the start-up) themselves
         manager->Data.emplace();
-        const std::string errors = GUIManager::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         EXPECT_EQ(errors.find("panels/PopupDailyQuest"), std::string::npos) << errors;
     }
 

@@ -105,7 +105,9 @@ TEST_F(Rating, TheWinScreenOpensItAfterTheFirstWinOnly) {
     Context::WillShowDateUnlock = Vexa_Character::BF;
     RegisterMatchPanelComponents();
     ASSERT_TRUE(MenuRoutes::Current().showRate) << "the settings module fills the win screen's route";
-    ASSERT_EQ(GUIManager::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets").find("panels/WinScreen"),
+    ASSERT_EQ(Singleton<GUIManager>::Instance()
+                  ->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets")
+                  .find("panels/WinScreen"),
               std::string::npos);
 
     WinScreen::Show(4500, 0.9f);

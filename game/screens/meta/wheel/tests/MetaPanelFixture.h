@@ -79,11 +79,12 @@ protected:
         manager.SetEnabled(false); // the record below stands in for the start-up's
         manager.Data.emplace();
         record = &*manager.Data;
-        const std::string errors = GUIManager::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
+        const std::string errors =
+            Singleton<GUIManager>::Instance()->LoadTemplates(LANEFIRE_SOURCE_DIR "/assets");
         for (const std::string& file : mine) {
             EXPECT_EQ(errors.find("panels/" + file), std::string::npos) << errors;
         }
-        EventGlobalManager& hub = *EventGlobalManager::Instance();
+        EventGlobalManager& hub = *Singleton<EventGlobalManager>::Instance();
         hub.OnUpdateGold.AddListener(this, [this] { events.push_back("gold"); });
         hub.OnUpdateLife.AddListener(this, [this] { events.push_back("life"); });
         hub.OnUpdateSoundMusic.AddListener(this, [this](Setting s) { levels.push_back(s); });
@@ -106,12 +107,12 @@ protected:
     DateTime Now() const { return DateTime::FromTimePoint(timeline.UnbiasedNow()); }
 
     template <class T> T* Panel(UI_PANEL id) {
-        return dynamic_cast<T*>(GUIManager::Instance()->GetPanel(id));
+        return dynamic_cast<T*>(Singleton<GUIManager>::Instance()->GetPanel(id));
     }
     /// The open popups, bottom to top.
     std::vector<UI_PANEL> Popups() const {
         std::vector<UI_PANEL> ids;
-        for (const auto& p : GUIManager::Instance()->ShowingPopups()) {
+        for (const auto& p : Singleton<GUIManager>::Instance()->ShowingPopups()) {
             if (p && p->GetGameObject().IsActiveInHierarchy()) {
                 ids.push_back(p->GetID());
             }
