@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl/video/BandedRasterDevice.h"
 #include "engine/base/Log.h"
+#include "engine/base/Task.h"
 #include "engine/render/DesignSpace.h"
 #include "engine/render/raster/SoftwareRasterDevice.h"
 
@@ -113,7 +114,7 @@ int UsableCores() {
 /// Bands a window's frame is rasterised in, one thread each: one a core, up to four (past that the
 /// bands get thin and every thread sets up most triangles anyway).
 int FrameBands() {
-    return std::min(UsableCores(), 4);
+    return HaveThreads ? std::min(UsableCores(), 4) : 1;
 }
 
 /// Copies the frame (RGBA bytes) into a window surface's pixels at (x, y).
@@ -210,11 +211,18 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
                       ? "video: frames are drawn by the engine and shown from the window's surface"
                       : "video: the renderer draws in software; frames are drawn by the engine and "
                         "streamed to it");
-        auto banded = std::make_unique<BandedRasterDevice>(static_cast<int>(DesignWidth),
-                                                           static_cast<int>(DesignHeight), FrameBands());
-        video->banded = banded.get();
-        video->rasterDevice = &banded->Frame();
-        video->device = std::move(banded);
+        if (const int bands = FrameBands(); bands > 1) {
+            auto banded = std::make_unique<BandedRasterDevice>(static_cast<int>(DesignWidth),
+                                                               static_cast<int>(DesignHeight), bands);
+            video->banded = banded.get();
+            video->rasterDevice = &banded->Frame();
+            video->device = std::move(banded);
+        } else {
+            auto raster = std::make_unique<SoftwareRasterDevice>(static_cast<int>(DesignWidth),
+                                                                 static_cast<int>(DesignHeight));
+            video->rasterDevice = raster.get();
+            video->device = std::move(raster);
+        }
     } else if (!options.headless) {
         auto gpu = std::make_unique<SdlRenderDevice>(video->renderer);
         video->gpuDevice = gpu.get();
@@ -254,6 +262,12 @@ bool SdlVideo::OpenRenderer(bool wantVsync, std::string& error) {
         return true;
     }
     if (DrawsInSoftware(info)) {
+#ifdef __EMSCRIPTEN__
+        // The page shows the canvas the renderer draws: one streamed texture a frame.
+        streamed = true;
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        return true;
+#endif
         // The driver would rasterise on the CPU too: the window's surface shows our frames for
         // less. Only when there is none is the renderer kept, fed one streamed texture a frame.
         SDL_DestroyRenderer(renderer);
