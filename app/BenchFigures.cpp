@@ -522,8 +522,11 @@ nlohmann::ordered_json MeasureStartup(const engine::LaunchOptions& options) {
 }
 
 int RunGameBench(std::ostream& out, const engine::LaunchOptions& options) {
-    // The window's match runs first, in a process of its own: one game a process.
+    // The window's matches run first, each in a process of its own forked from this one before it
+    // has run any game: a game that has quit leaves its managers refusing to be made again
+    // (Singleton), so a process forked after the headless figures could not build one.
     const std::string windowClock = options.headless ? std::string() : MeasureWindowClockApart(options);
+    const std::string windowInput = options.headless ? std::string() : MeasureWindowInputApart(options);
     int status = engine::RunBench(out, options.dataDir / "bench-scratch");
     out << MeasureSoftwareFrame().dump() << '\n' << MeasureMixerBuffer().dump() << std::endl;
     for (const nlohmann::ordered_json& figure : MeasureMatch(options)) {
@@ -533,7 +536,6 @@ int RunGameBench(std::ostream& out, const engine::LaunchOptions& options) {
     if (!windowClock.empty()) {
         status = windowClock.find("\"error\"") != std::string::npos ? 1 : status;
         out << windowClock << std::flush;
-        const std::string windowInput = MeasureWindowInputApart(options);
         status = windowInput.find("\"error\"") != std::string::npos ? 1 : status;
         out << windowInput << std::flush;
     }

@@ -182,7 +182,14 @@ std::string MeasureInChildProcess(const char* figureName,
     if (child > 0) {
         ::waitpid(child, &status, 0);
     }
-    return text.empty() ? failed("the measuring process failed") : text;
+    if (text.empty()) {
+        const std::string why =
+            WIFSIGNALED(status) ? " (killed by signal " + std::to_string(WTERMSIG(status)) + ")"
+            : WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                                : std::string();
+        return failed(("the measuring process failed" + why).c_str());
+    }
+    return text;
 }
 
 std::string MeasureWindowClockApart(const engine::LaunchOptions& options) {

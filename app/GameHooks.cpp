@@ -42,10 +42,16 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/audio/Synth.h"
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
+#include "engine/ui/prefab/PrefabPaths.h"
 #include "engine/ui/prefab/PrefabRegistry.h"
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -107,15 +113,43 @@ CatalogueLoadResult TakeCatalogue(const std::string& assetsDir) {
     return LoadCatalogue(assetsDir); // (one started for another folder is waited for and dropped)
 }
 
+// The menu music is the first thing the main screen plays, and its render the longest piece of a
+// headless start-up (which waits for it, so that the frame it starts on is the same on any
+// machine): started with the process, it renders while the game is built. Its score is the one
+// the audio assistant's prefab names, resolved as the prefab's fields resolve it.
+void StartMenuMusicEarly(const std::string& assetsDir) {
+    std::ifstream in(std::filesystem::path(assetsDir) / "prefabs" / "AudioAssistant.json");
+    const nlohmann::json prefab = nlohmann::json::parse(in, nullptr, false);
+    if (prefab.is_discarded() || !prefab.contains("components") || !prefab["components"].is_array()) {
+        return; // the prefab's own loading reports what is wrong with it
+    }
+    for (const nlohmann::json& component : prefab["components"]) {
+        const auto music = component.is_object() ? component.find("menuMusic") : component.end();
+        if (music == component.end() || !music->is_string() ||
+            component.value("type", "") != "AudioAssistant") {
+            continue;
+        }
+        std::string full;
+        if (engine::ResolveAssetPath(music->get<std::string>(), assetsDir, full).empty()) {
+            engine::Synth::StartSongEarly("menu", full);
+        }
+        return;
+    }
+}
+
 } // namespace
 
-void StartLoadingCatalogue(const std::string& assetsDir) {
+void StartLoadingCatalogue(const std::string& assetsDir, bool headless) {
 #ifndef __EMSCRIPTEN__
+    if (headless) {
+        StartMenuMusicEarly(assetsDir);
+    }
     earlyCatalogue.reset();
     earlyCatalogue.emplace(EarlyCatalogue{
         assetsDir, std::async(std::launch::async, [assetsDir] { return LoadCatalogue(assetsDir); })});
 #else
     (void)assetsDir; // the browser build loads it in Register, on its one thread
+    (void)headless;
 #endif
 }
 

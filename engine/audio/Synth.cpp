@@ -213,7 +213,28 @@ Pcm16 Synth::RenderScorePcm16(const Score& score) {
     return pcm;
 }
 
+namespace {
+struct EarlySong {
+    std::string name;
+    std::string scorePath;
+    std::shared_ptr<AudioClip> clip;
+};
+std::optional<EarlySong> earlySong; // main thread
+} // namespace
+
+void Synth::StartSongEarly(std::string name, std::string scorePath) {
+    earlySong.reset();
+    std::shared_ptr<AudioClip> clip = SongClip(name, scorePath);
+    clip->LoadAudioData();
+    earlySong = EarlySong{std::move(name), std::move(scorePath), std::move(clip)};
+}
+
 std::shared_ptr<AudioClip> Synth::SongClip(std::string name, std::string scorePath) {
+    if (earlySong && earlySong->name == name && earlySong->scorePath == scorePath) {
+        std::shared_ptr<AudioClip> early = std::move(earlySong->clip);
+        earlySong.reset();
+        return early;
+    }
     return AudioClip::Deferred(std::move(name), [path = std::move(scorePath)](Pcm16& out, StopToken) {
         Score score;
         std::string error = LoadScoreFile(path, score);

@@ -23,6 +23,10 @@ Pcm16 RenderScorePcm16(const Score& score);
 /// A clip named `name` that reads and renders the score file on a worker thread when loaded;
 /// a bad file makes the load fail with the file and field named.
 std::shared_ptr<AudioClip> SongClip(std::string name, std::string scorePath);
+/// Starts loading such a clip before anything asks for it (at start-up, so that its render
+/// overlaps the rest); the next SongClip call for the same name and file takes it, loading or
+/// loaded. Main thread. A clip started so and never asked for is dropped by the next call.
+void StartSongEarly(std::string name, std::string scorePath);
 
 /// The effect presets: confirm, touch, gameover, win, three, two, one, go, reload, shot1..3.
 std::span<const std::string_view> EffectNames();

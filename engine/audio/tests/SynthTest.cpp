@@ -172,3 +172,18 @@ TEST(Synth, SongClipLoadsFromItsScoreFile) {
     EXPECT_EQ(missing->LoadState(), AudioDataLoadState::Failed);
     EXPECT_NE(missing->LoadError().find("/nonexistent/song.json"), std::string::npos);
 }
+
+// A song started early is handed, already loading, to the first call for the same name and file,
+// and only to it: another name or file, or a second call, makes a clip of its own.
+TEST(Synth, ASongStartedEarlyGoesToTheFirstCallForItsNameAndFile) {
+    const std::string path = std::string(LANEFIRE_SOURCE_DIR) + "/engine/audio/tests/data/sample_song.json";
+    Synth::StartSongEarly("menu", path);
+    EXPECT_EQ(Synth::SongClip("other", path)->LoadState(), AudioDataLoadState::Unloaded);
+    EXPECT_EQ(Synth::SongClip("menu", path + ".missing")->LoadState(), AudioDataLoadState::Unloaded);
+    auto early = Synth::SongClip("menu", path);
+    EXPECT_NE(early->LoadState(), AudioDataLoadState::Unloaded);
+    EXPECT_EQ(Synth::SongClip("menu", path)->LoadState(), AudioDataLoadState::Unloaded);
+    early->WaitForLoad();
+    ASSERT_TRUE(early->IsLoaded());
+    EXPECT_EQ(early->LengthSamples(), 120 * AudioSampleRate);
+}

@@ -41,6 +41,13 @@ public:
     int Height() const { return frame.height; }
     /// A copy of the frame.
     Bitmap ReadFrame() const;
+    /// For a device that records draws and rasterises them itself (in bands): the frame to draw
+    /// into, and a texture's pixels (null when there is none by that id).
+    raster::RasterImage& Target() { return frame; }
+    const raster::RasterImage* FindTexture(TextureId texture) const {
+        const auto it = textures.find(texture);
+        return it == textures.end() ? nullptr : &it->second;
+    }
 
 private:
     raster::RasterImage frame;

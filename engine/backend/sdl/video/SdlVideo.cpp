@@ -1,17 +1,25 @@
 #include "engine/backend/sdl/video/SdlVideo.h"
 
+#include "engine/backend/sdl/video/BandedRasterDevice.h"
 #include "engine/base/Log.h"
+#include "engine/base/Task.h"
 #include "engine/render/DesignSpace.h"
 #include "engine/render/raster/SoftwareRasterDevice.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
+#include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
 #endif
 
 namespace engine {
@@ -55,6 +63,107 @@ bool DrawsInSoftware(const SDL_RendererInfo& info) {
            gl.find("Software Rasterizer") != gl.npos;
 }
 
+/// Whether the window's X server can give GL a GPU at all: hardware GL under X needs the server's
+/// DRI3 or DRI2 (Mesa) or NV-GLX (NVIDIA). Without them (Xvfb, a remote display) GL could only be
+/// a software one, so the GL context, the slowest part of opening the window, is not worth making.
+/// True when this cannot be told (not X11): GL is then tried and its renderer's name decides.
+bool MayHaveGpu(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11 || !wm.info.x11.display) {
+        return true;
+    }
+    // SDL loads Xlib itself rather than linking it; the function comes from the loaded library.
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+    const auto query =
+        xlib ? reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension")) : nullptr;
+    bool gpu = true;
+    if (query) {
+        int opcode = 0;
+        int event = 0;
+        int error = 0;
+        gpu = false;
+        for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+            gpu = gpu || query(wm.info.x11.display, extension, &opcode, &event, &error) != 0;
+        }
+    }
+    if (xlib) {
+        SDL_UnloadObject(xlib);
+    }
+    return gpu;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+/// The cores this process may run on (its affinity, not the machine's count).
+int UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return std::max(CPU_COUNT(&set), 1);
+    }
+#endif
+    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
+
+/// Bands a window's frame is rasterised in, one thread each: one a core, up to four (past that the
+/// bands get thin and every thread sets up most triangles anyway).
+int FrameBands() {
+    return HaveThreads ? std::min(UsableCores(), 4) : 1;
+}
+
+/// Copies the frame (RGBA bytes) into a window surface's pixels at (x, y).
+void CopyFrame(const std::uint8_t* rgba, int width, int height, SDL_Surface* surface, int x, int y) {
+    if (x < 0 || y < 0 || x + width > surface->w || y + height > surface->h) {
+        return; // a frame for another size; the next relayout fixes it
+    }
+    auto* dst = static_cast<std::uint8_t*>(surface->pixels) +
+                static_cast<std::ptrdiff_t>(y) * surface->pitch + static_cast<std::ptrdiff_t>(x) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_XBGR8888) {
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(dst + static_cast<std::ptrdiff_t>(row) * surface->pitch, rgba + row * rowBytes,
+                        rowBytes);
+        }
+        return;
+    }
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        // The usual X visual: B, G, R, X bytes. Red and blue change places; the compiler makes
+        // vector code of the loop.
+        for (int row = 0; row < height; ++row) {
+            const auto* in = reinterpret_cast<const Uint32*>(rgba + row * rowBytes);
+            auto* out = reinterpret_cast<Uint32*>(dst + static_cast<std::ptrdiff_t>(row) * surface->pitch);
+            for (int i = 0; i < width; ++i) {
+                const Uint32 p = in[i];
+                out[i] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+            }
+        }
+        return;
+    }
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, dst, surface->pitch);
+}
+
+/// Fills the window surface outside the picture's rectangle with black.
+void ClearBars(SDL_Surface* surface, const SDL_Rect& picture) {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {
+        {0, 0, surface->w, picture.y},
+        {0, picture.y + picture.h, surface->w, surface->h - picture.y - picture.h},
+        {0, picture.y, picture.x, picture.h},
+        {picture.x + picture.w, picture.y, surface->w - picture.x - picture.w, picture.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_FillRect(surface, &bar, black);
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::string& error) {
@@ -63,7 +172,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
     video->refreshOverride = options.refreshHz;
     if (options.headless) {
         // Our own rasterizer: it needs no video driver, and SDL's software triangles are too slow
-        // for a frame budget.
+        // for a frame budget. One thread: headless runs are measured a core each.
         auto raster = std::make_unique<SoftwareRasterDevice>(static_cast<int>(DesignWidth),
                                                              static_cast<int>(DesignHeight));
         video->rasterDevice = raster.get();
@@ -76,6 +185,9 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
             return nullptr;
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        // A window surface in shared memory, not a texture behind it (SDL would otherwise open a
+        // GL context just to ask the driver's vendor).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // touches are read as touches, not twice
         video->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
@@ -85,30 +197,32 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
             return nullptr;
         }
         SDL_SetWindowMinimumSize(video->window, 135, 240);
-        const Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        video->renderer = SDL_CreateRenderer(video->window, -1, SDL_RENDERER_ACCELERATED | flags);
-        if (!video->renderer) {
-            video->renderer = SDL_CreateRenderer(video->window, -1, flags);
-        }
-        if (!video->renderer) {
-            error = std::string("cannot make a renderer: ") + SDL_GetError();
+        // Without a GPU the frames go to the window's own surface, which X shows from shared
+        // memory: no GL context to make, no texture upload and quad for a software GL to draw.
+        const bool surfaced = !MayHaveGpu(video->window) && video->UseWindowSurface();
+        if (!surfaced && !video->OpenRenderer(options.vsync, error)) {
             return nullptr;
         }
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(video->renderer, &info) == 0) {
-            video->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            Log::Info(std::string("video: renderer ") + info.name +
-                      (video->vsync ? " with vsync" : " without vsync"));
-            video->streamed = DrawsInSoftware(info);
-        }
     }
-    if (video->streamed) {
-        // Frames drawn by our rasterizer into memory, streamed to one texture and shown from it.
-        Log::Info("video: the renderer draws in software; frames are drawn by the engine and streamed to it");
-        auto raster = std::make_unique<SoftwareRasterDevice>(static_cast<int>(DesignWidth),
-                                                             static_cast<int>(DesignHeight));
-        video->rasterDevice = raster.get();
-        video->device = std::move(raster);
+    if (video->surface || video->streamed) {
+        // Frames drawn by our rasterizer into memory, then copied to the window's surface (or
+        // streamed into one texture the renderer shows).
+        Log::Info(video->surface
+                      ? "video: frames are drawn by the engine and shown from the window's surface"
+                      : "video: the renderer draws in software; frames are drawn by the engine and "
+                        "streamed to it");
+        if (const int bands = FrameBands(); bands > 1) {
+            auto banded = std::make_unique<BandedRasterDevice>(static_cast<int>(DesignWidth),
+                                                               static_cast<int>(DesignHeight), bands);
+            video->banded = banded.get();
+            video->rasterDevice = &banded->Frame();
+            video->device = std::move(banded);
+        } else {
+            auto raster = std::make_unique<SoftwareRasterDevice>(static_cast<int>(DesignWidth),
+                                                                 static_cast<int>(DesignHeight));
+            video->rasterDevice = raster.get();
+            video->device = std::move(raster);
+        }
     } else if (!options.headless) {
         auto gpu = std::make_unique<SdlRenderDevice>(video->renderer);
         video->gpuDevice = gpu.get();
@@ -117,6 +231,58 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const SdlVideoOptions& options, std::
     video->fonts = std::make_unique<SdlFontRasterizer>();
     video->Relayout();
     return video;
+}
+
+bool SdlVideo::UseWindowSurface() {
+    surface = SDL_GetWindowSurface(window);
+    if (!surface) {
+        Log::Info(std::string("video: no window surface (") + SDL_GetError() +
+                  "); drawing through a renderer");
+    }
+    return surface != nullptr;
+}
+
+bool SdlVideo::OpenRenderer(bool wantVsync, std::string& error) {
+    const Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    auto open = [&] {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
+        if (!renderer) {
+            renderer = SDL_CreateRenderer(window, -1, flags);
+        }
+        if (!renderer) {
+            error = std::string("cannot make a renderer: ") + SDL_GetError();
+        }
+        return renderer != nullptr;
+    };
+    if (!open()) {
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        return true;
+    }
+    if (DrawsInSoftware(info)) {
+#ifdef __EMSCRIPTEN__
+        // The page shows the canvas the renderer draws: one streamed texture a frame.
+        streamed = true;
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        return true;
+#endif
+        // The driver would rasterise on the CPU too: the window's surface shows our frames for
+        // less. Only when there is none is the renderer kept, fed one streamed texture a frame.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        if (UseWindowSurface()) {
+            return true;
+        }
+        if (!open() || SDL_GetRendererInfo(renderer, &info) != 0) {
+            return renderer != nullptr;
+        }
+        streamed = true;
+    }
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("video: renderer ") + info.name + (vsync ? " with vsync" : " without vsync"));
+    return true;
 }
 
 SdlVideo::~SdlVideo() {
@@ -139,8 +305,23 @@ void SdlVideo::Relayout() {
         rasterDevice->SetScale(1);
         return;
     }
+    if (banded) {
+        banded->Finish(); // the frame's draws so far, at the size they were made for
+    }
     int w = 0;
     int h = 0;
+    if (surface) {
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        outputWidth = std::max(w, 1);
+        outputHeight = std::max(h, 1);
+        layout = Letterbox::Fit(static_cast<float>(w), static_cast<float>(h), DesignWidth, DesignHeight);
+        const int tw = std::max(static_cast<int>(layout.viewport.width), 1);
+        const int th = std::max(static_cast<int>(layout.viewport.height), 1);
+        rasterDevice->Resize(tw, th);
+        rasterDevice->SetScale(static_cast<float>(tw) / DesignWidth);
+        barsCleared = false;
+        return;
+    }
     // The output's size, not the frame target's: with a target set SDL reports the target's size,
     // and a relayout after a resize would keep the old picture size.
     SDL_SetRenderTarget(renderer, nullptr);
@@ -198,6 +379,26 @@ void SdlVideo::Present() {
     if (headless) {
         return; // drawn already
     }
+    if (banded) {
+        banded->Finish();
+    }
+    if (surface) {
+        // SDL makes the surface anew after the window changed size.
+        SDL_Surface* now = SDL_GetWindowSurface(window);
+        if (now) {
+            const SDL_Rect picture{static_cast<int>(layout.viewport.x), static_cast<int>(layout.viewport.y),
+                                   rasterDevice->Width(), rasterDevice->Height()};
+            if (now != surface || !barsCleared) {
+                ClearBars(now, picture);
+                surface = now;
+                barsCleared = true;
+            }
+            CopyFrame(rasterDevice->Bytes(), picture.w, picture.h, now, picture.x, picture.y);
+            SDL_UpdateWindowSurface(window);
+        }
+        Pace();
+        return;
+    }
     if (streamed && target) {
         // The same texture every frame: the frame's bytes are copied in, nothing is allocated.
         SDL_UpdateTexture(target, nullptr, rasterDevice->Bytes(), rasterDevice->Width() * 4);
@@ -238,24 +439,35 @@ void SdlVideo::Pace() {
     return; // the browser's animation frames pace the loop; waiting here would block the page
 #endif
     // One frame per refresh of the window's display (60, 90, 120 Hz...): vsync paces by itself; without
-    // it, sleep to the display's rate (60 when the display does not say).
+    // it, sleep to the display's rate (60 when the display does not say). The frames keep to the
+    // refresh's own beat: a frame that ended late leaves the next one less time rather than moving
+    // every later frame back, as a display's refreshes would. Over a frame behind, the beat starts
+    // again from now (no burst of frames to catch up).
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     const std::uint64_t frame = freq / static_cast<std::uint64_t>(RefreshRate());
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (lastPresent != 0 && now - lastPresent < frame) {
-        const std::uint64_t remaining = frame - (now - lastPresent);
-        const auto ms = static_cast<Uint32>(remaining * 1000 / freq);
-        if (ms > 1) {
-            SDL_Delay(ms - 1);
-        }
-        while (SDL_GetPerformanceCounter() - lastPresent < frame) {
-        }
-        now = SDL_GetPerformanceCounter();
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t due = nextDue + frame;
+    if (nextDue == 0 || now > due + frame) {
+        nextDue = now;
+        return;
     }
-    lastPresent = now;
+    nextDue = due;
+    if (now >= due) {
+        return;
+    }
+    // Asleep to within half a millisecond (a sleep can overshoot that much), then awake to the tick.
+    const std::uint64_t margin = freq / 2000;
+    if (due - now > margin) {
+        std::this_thread::sleep_for(std::chrono::microseconds((due - now - margin) * 1000000 / freq));
+    }
+    while (SDL_GetPerformanceCounter() < due) {
+    }
 }
 
 SDL_Surface* SdlVideo::CaptureSurface(std::string& error) {
+    if (banded) {
+        banded->Finish();
+    }
     if (rasterDevice) {
         // A view of the frame, which stays alive with the device; freeing it leaves the pixels.
         SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -297,6 +509,9 @@ bool SdlVideo::Screenshot(const std::string& path, std::string& error) {
 }
 
 std::optional<Bitmap> SdlVideo::ReadFrame() {
+    if (banded) {
+        banded->Finish();
+    }
     if (rasterDevice) {
         return rasterDevice->ReadFrame();
     }

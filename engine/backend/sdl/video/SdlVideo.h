@@ -16,6 +16,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class BandedRasterDevice;
 class SoftwareRasterDevice;
 
 /// How to open the video output.
@@ -34,9 +35,11 @@ struct SdlVideoOptions {
 
 /// The picture side of the SDL backend: a resizable, high-DPI window (or an offscreen frame)
 /// that shows the 540×960 design space scaled to fit and letterboxed. Frames are drawn into a
-/// target of the design space's size on screen, so a screenshot can be taken at any time. When the
-/// renderer itself draws in software (SDL's, or GL from Mesa's llvmpipe), frames are drawn by the
-/// engine's rasterizer instead and streamed into that texture, so the driver draws one quad.
+/// target of the design space's size on screen, so a screenshot can be taken at any time. Without
+/// a GPU (no direct rendering on the X server, or GL from Mesa's llvmpipe), frames are drawn by the
+/// engine's rasterizer instead and copied to the window's surface, which X shows from shared
+/// memory; where there is no window surface they are streamed into that texture, so the driver
+/// draws one quad.
 class SdlVideo {
 public:
     /// Opens the output; null with `error` set when it cannot.
@@ -70,6 +73,11 @@ public:
 private:
     SdlVideo() = default;
     SDL_Surface* CaptureSurface(std::string& error);
+    /// Shows frames from the window's own surface (no renderer). False when the window has none.
+    bool UseWindowSurface();
+    /// Makes the renderer; if it would draw in software, the window surface is used instead
+    /// where there is one. False with `error` set when there is no renderer at all.
+    bool OpenRenderer(bool wantVsync, std::string& error);
     void Pace();
     /// Refresh rate of the window's display (the options' rate if given, else 60 when it does not
     /// say).
@@ -81,16 +89,19 @@ private:
     SDL_Texture* target = nullptr; // windowed target (streamed: the texture), the size of the viewport
     std::unique_ptr<RenderDevice> device;
     SdlRenderDevice* gpuDevice = nullptr;         // windowed: the device, over `renderer`
-    SoftwareRasterDevice* rasterDevice = nullptr; // headless or streamed: the device, holding the frame
-    bool streamed = false; // windowed, frames drawn by rasterDevice and copied into `target`
+    SoftwareRasterDevice* rasterDevice = nullptr; // headless or drawn by the engine: the frame
+    BandedRasterDevice* banded = nullptr;         // a window's frames drawn by the engine: the device
+    bool streamed = false;          // windowed, frames drawn by rasterDevice and copied into `target`
+    SDL_Surface* surface = nullptr; // windowed without a renderer: the window's surface (SDL's)
+    bool barsCleared = false;       // the surface's letterbox bars are black
     std::unique_ptr<SdlFontRasterizer> fonts;
     Letterbox layout;
     int outputWidth = 1; // the window's drawable size in pixels, as of the last Relayout
     int outputHeight = 1;
     bool vsync = false;
-    std::uint64_t lastPresent = 0;
-    int refreshRate = 0;     // of the window's display, frames a second
-    int refreshOverride = 0; // SdlVideoOptions::refreshHz
+    std::uint64_t nextDue = 0; // performance counter at which the last frame was due to end
+    int refreshRate = 0;       // of the window's display, frames a second
+    int refreshOverride = 0;   // SdlVideoOptions::refreshHz
     std::uint64_t refreshAskedAt = 0;
 };
 
