@@ -29,7 +29,9 @@ if [[ -n "${BENCH_CPU:-}" ]]; then
 fi
 measure() {
   echo "# $(date -u +%FT%TZ) $(uname -m), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), one-core figures on CPU ${BENCH_CPU:-any}"
-  "${one_core[@]}" "$build/bench/lanefire_bench" --data-dir "$data/game" --assets assets
+  # Its window figures (the clock and input in a real window) need an X display: a private Xvfb.
+  SDL_AUDIODRIVER=dummy xvfb-run -a "${one_core[@]}" "$build/bench/lanefire_bench" --data-dir "$data/game" \
+    --assets assets
   "$build/bench/lanefire_bench" --startup-only --headless --data-dir "$data/headless" --assets assets
   SDL_AUDIODRIVER=dummy xvfb-run -a "$build/bench/lanefire_bench" --startup-only --data-dir "$data/window" \
     --assets assets
