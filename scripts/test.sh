@@ -26,6 +26,9 @@ export CCACHE_BASEDIR=$PWD
 # The dependencies come from the compiler's own -MD output instead of a separate run of the
 # preprocessor, which saves about 0.2 s of CPU on every compile that misses the cache.
 export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+# The sanitizer tree's precompiled headers (cmake/Precompiled.cmake) are made without
+# timestamps; with these the compiles that use them are found in the cache too.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Line tables are all the sanitizers' and libFuzzer's reports need; full debug information makes
 # every compile about a fifth slower and the links far larger.
@@ -45,7 +48,7 @@ fi
 configure_sanitize_tree() {
   cmake -S . -B "$sanitize_tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" "${debug_info[@]}" \
-    "${linker[@]}" -DLANEFIRE_TEST_COMPILE_OPTIONS=-O0 >/dev/null
+    "${linker[@]}" -DLANEFIRE_TEST_COMPILE_OPTIONS=-O0 -DLANEFIRE_PCH=ON >/dev/null
 }
 
 stage_format() {
