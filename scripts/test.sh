@@ -87,8 +87,9 @@ stage_sanitize() {
 
 stage_release() {
   # The benchmarks are built here, where they are meant to run, so that they keep compiling.
+  # Its module libraries compile in batches (cmake/Batches.cmake): under half the CPU of file by file.
   cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-    -DLANEFIRE_BENCH=ON "${launcher[@]}" "${linker[@]}" >/dev/null
+    -DLANEFIRE_BENCH=ON -DLANEFIRE_BATCH=ON "${launcher[@]}" "${linker[@]}" >/dev/null
   cmake --build build/test-release -j "$jobs" --target lanefire crashtest bench/all
   ctest --test-dir build/test-release --output-on-failure -j "$jobs" -L 'match|crash'
 }
