@@ -113,13 +113,28 @@ for s in "${stages[@]}"; do
   fi
 done
 
+# The CPU time (user + system) the stage's programs used: beside the wall time, it tells a stage
+# that does more work from one that other programs on the same cores slowed down.
+# cpu_now sets cpu_used to the seconds so far (`times` must run in this shell: a subshell knows
+# none of its children).
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+cpu_now() {
+  times >"$cpu_file"
+  cpu_used=$(awk 'END { split($1, u, /[ms]/); split($2, t, /[ms]/); printf "%d", u[1] * 60 + u[2] + t[1] * 60 + t[2] }' "$cpu_file")
+}
 times=()
 for s in "${stages[@]}"; do
   echo "== $s"
   began=$SECONDS
+  cpu_now
+  cpu_began=$cpu_used
   "stage_$s"
-  times+=("$(printf '%-9s %4d:%02d' "$s" $(((SECONDS - began) / 60)) $(((SECONDS - began) % 60)))")
+  cpu_now
+  cpu=$((cpu_used - cpu_began))
+  times+=("$(printf '%-9s %4d:%02d  (CPU %d:%02d)' "$s" $(((SECONDS - began) / 60)) $(((SECONDS - began) % 60)) \
+    $((cpu / 60)) $((cpu % 60)))")
 done
-echo "== stage times on $jobs cores (load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== stage times on $jobs cores (load $(cut -d' ' -f1-3 /proc/loadavg)), and the CPU time each used"
 printf '%s\n' "${times[@]}"
 ccache -s 2>/dev/null | grep -E 'Hits|Misses' | head -2 || true
