@@ -26,6 +26,7 @@
 #include "game/screens/shop/ShopScreen.h"
 #include "game/screens/story/RegisterStoryComponents.h"
 #include "game/services/ads/AdHooks.h"
+#include "game/services/analytics/AnalyticManager.h"
 #include "game/services/cloud/GameServices.h"
 #include "game/services/cloud/ServicesStartup.h"
 #include "game/services/notifications/NotificationHooks.h"
@@ -77,14 +78,18 @@ void FillProgressHooks() {
     });
 }
 
-// The main screen's badges follow what the popups above it change.
-void FillMainScreenRoutes() {
+// The meta popups reach the main screen (its badges follow what they change) and analytics.
+void FillMetaRoutes() {
     auto refresh = [] {
         if (MainScreen* main = MainScreen::Instance.Get()) {
             main->UpdateNotification();
         }
     };
     MetaRoutes::Current().updateMainScreenNotification = refresh;
+    // The settings popup's switches report their user properties to analytics.
+    MetaRoutes::Current().setCloudUserProperties = [](const std::string& name, const std::string& value) {
+        AnalyticManager::SetCloudUserProperties(name, value);
+    };
 }
 
 struct EarlyCatalogue {
@@ -142,7 +147,7 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     ScreenRoutes::Current().openDating = [] { DateScreen::Show(nullptr); };
     RegisterStartupComponents(catalogue);
     FillProgressHooks();
-    FillMainScreenRoutes();
+    FillMetaRoutes();
     InstallServices(assetsDir);
     InstallNotificationHooks();
     InstallAdHooks(app.Options().assetsDir);
