@@ -26,6 +26,9 @@ export CCACHE_BASEDIR=$PWD
 # The dependencies come from the compiler's own -MD output instead of a separate run of the
 # preprocessor, which saves about 0.2 s of CPU on every compile that misses the cache.
 export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+# The sanitizer tree's precompiled headers (cmake/Precompiled.cmake) are made without
+# timestamps; with these the compiles that use them are found in the cache too.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Line tables are all the sanitizers' and libFuzzer's reports need; full debug information makes
 # every compile about a fifth slower and the links far larger.
@@ -45,7 +48,7 @@ fi
 configure_sanitize_tree() {
   cmake -S . -B "$sanitize_tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DLANEFIRE_SANITIZE=ON -DLANEFIRE_FUZZ=ON -DLANEFIRE_BENCH=OFF "${launcher[@]}" "${debug_info[@]}" \
-    "${linker[@]}" -DLANEFIRE_TEST_COMPILE_OPTIONS=-O0 >/dev/null
+    "${linker[@]}" -DLANEFIRE_TEST_COMPILE_OPTIONS=-O0 -DLANEFIRE_PCH=ON >/dev/null
 }
 
 stage_format() {
@@ -84,8 +87,9 @@ stage_sanitize() {
 
 stage_release() {
   # The benchmarks are built here, where they are meant to run, so that they keep compiling.
+  # Its module libraries compile in batches (cmake/Batches.cmake): under half the CPU of file by file.
   cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-    -DLANEFIRE_BENCH=ON "${launcher[@]}" "${linker[@]}" >/dev/null
+    -DLANEFIRE_BENCH=ON -DLANEFIRE_BATCH=ON "${launcher[@]}" "${linker[@]}" >/dev/null
   cmake --build build/test-release -j "$jobs" --target lanefire crashtest bench/all
   ctest --test-dir build/test-release --output-on-failure -j "$jobs" -L 'match|crash'
 }
@@ -109,13 +113,28 @@ for s in "${stages[@]}"; do
   fi
 done
 
+# The CPU time (user + system) the stage's programs used: beside the wall time, it tells a stage
+# that does more work from one that other programs on the same cores slowed down.
+# cpu_now sets cpu_used to the seconds so far (`times` must run in this shell: a subshell knows
+# none of its children).
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+cpu_now() {
+  times >"$cpu_file"
+  cpu_used=$(awk 'END { split($1, u, /[ms]/); split($2, t, /[ms]/); printf "%d", u[1] * 60 + u[2] + t[1] * 60 + t[2] }' "$cpu_file")
+}
 times=()
 for s in "${stages[@]}"; do
   echo "== $s"
   began=$SECONDS
+  cpu_now
+  cpu_began=$cpu_used
   "stage_$s"
-  times+=("$(printf '%-9s %4d:%02d' "$s" $(((SECONDS - began) / 60)) $(((SECONDS - began) % 60)))")
+  cpu_now
+  cpu=$((cpu_used - cpu_began))
+  times+=("$(printf '%-9s %4d:%02d  (CPU %d:%02d)' "$s" $(((SECONDS - began) / 60)) $(((SECONDS - began) % 60)) \
+    $((cpu / 60)) $((cpu % 60)))")
 done
-echo "== stage times on $jobs cores (load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== stage times on $jobs cores (load $(cut -d' ' -f1-3 /proc/loadavg)), and the CPU time each used"
 printf '%s\n' "${times[@]}"
 ccache -s 2>/dev/null | grep -E 'Hits|Misses' | head -2 || true

@@ -72,7 +72,8 @@ ensure_deb_src() {
 fetch() {
   local pkg="$1" dir="$deps/src/$1"
   if [ -f "$dir/.unpacked" ]; then return; fi
-  ensure_deb_src
+  mkdir -p "$deps"
+  (flock 9 && ensure_deb_src) 9>"$deps/.deb-src.lock" # the chains below fetch side by side
   rm -rf "$dir"
   mkdir -p "$dir"
   # A mirror that serves a package's upstream tarball but not its Debian part (or signature) fails
@@ -217,9 +218,25 @@ build_lib() { # build_lib <name>: builds it unless its stamp says it is done
   echo "web.sh: $name built in $((SECONDS - t0)) s"
 }
 
-for lib in zlib freetype sdl2 sdl2_ttf sdl2_image fmt json aubio soundtouch; do
-  build_lib "$lib"
-done
+# The libraries build in chains side by side, each after those it needs: much of a library's
+# build is its configure, one compiler check after another on one core, which leaves the other
+# cores to the next chain. A chain that fails stops the script once the others have ended.
+build_chain() { # build_chain <library>...: one after another, in a subshell
+  local lib
+  for lib in "$@"; do build_lib "$lib"; done
+}
+build_chains() { # build_chains "<library>..." ...: the chains side by side
+  local chain pids=() failed=0 pid
+  for chain in "$@"; do
+    # shellcheck disable=SC2086 # each chain is a list of names
+    build_chain $chain &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ "$failed" = 0 ] || exit 1
+}
+build_chains "zlib freetype" "sdl2 sdl2_image" "fmt json"
+build_chains "sdl2_ttf" "aubio soundtouch"
 if [ "$deps_only" = 1 ]; then exit 0; fi
 
 # --- The game --------------------------------------------------------------------------------
