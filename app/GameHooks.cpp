@@ -113,6 +113,7 @@ CatalogueLoadResult TakeCatalogue(const std::string& assetsDir) {
     return LoadCatalogue(assetsDir); // (one started for another folder is waited for and dropped)
 }
 
+#ifndef __EMSCRIPTEN__ // (the browser build starts nothing early: it runs on one thread)
 // The menu music is the first thing the main screen plays, and its render the longest piece of a
 // headless start-up (which waits for it, so that the frame it starts on is the same on any
 // machine): started with the process, it renders while the game is built. Its score is the one
@@ -136,6 +137,7 @@ void StartMenuMusicEarly(const std::string& assetsDir) {
         return;
     }
 }
+#endif
 
 } // namespace
 

@@ -105,5 +105,8 @@ function(lanefire_check_layers)
                      --root ${PROJECT_SOURCE_DIR} --graph ${CMAKE_BINARY_DIR}/module-graph.txt)
     add_test(NAME lanefire_layers_checker
              COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_layers_test.py)
+    # The batches of batched compiles keep files whose helpers would clash apart.
+    add_test(NAME lanefire_unity_groups
+             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/tests/unity_groups_test.py)
   endif()
 endfunction()

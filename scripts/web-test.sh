@@ -58,9 +58,6 @@ if [ "$total" -gt $((8 * 1024 * 1024)) ]; then
   status=1
 fi
 
-# The browser build's batching of compiles (web/unity_groups.py) keeps clashing helpers apart.
-python3 "$root/web/test/unity_groups_test.py" || status=1
-
 # Songs for the My songs check, made here: a click track at 120 bpm (a 30 ms click every beat,
 # 24 s, 44.1 kHz stereo: the browser resamples it) as OGG Vorbis, a chart naming it, and a text
 # file named as audio.

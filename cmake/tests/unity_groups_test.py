@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Checks web/unity_groups.py: files whose helpers would clash in one batch go to different
+"""Checks cmake/unity_groups.py: files whose helpers would clash in one batch go to different
 batches, files that cannot clash share one. Prints one line per case ("ok ..." / "FAIL ...") and
 exits non-zero on a failure.
 
-    python3 web/test/unity_groups_test.py
+    python3 cmake/tests/unity_groups_test.py
 """
 import os
 import subprocess

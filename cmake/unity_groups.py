@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Puts each library's sources into batches for the browser build's batched compiles, so that no
-two files in a batch define a helper of the same name in their anonymous namespaces (in one batch
+"""Puts each library's sources into batches for batched compiles (the browser build; the Release
+build of the test command), so that no two files in a batch define a helper of the same name in their anonymous namespaces (in one batch
 they would be one translation unit: a redefinition), nor one file's helper the name of a function
 another defines for its header (an ambiguous call).
 
