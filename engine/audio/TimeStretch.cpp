@@ -16,6 +16,22 @@
 
 namespace engine {
 
+#if defined(LANEFIRE_HAVE_RUBBERBAND) || defined(LANEFIRE_HAVE_SOUNDTOUCH)
+namespace {
+
+// What either stretcher does first: refuse a speed out of range, begin the output.
+std::string BeginStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
+                         const std::filesystem::path& scratchFolder) {
+    if (!(speed >= MinStretchSpeed && speed <= MaxStretchSpeed)) {
+        return "speed " + std::to_string(speed) + " is outside " + std::to_string(MinStretchSpeed) + ".." +
+               std::to_string(MaxStretchSpeed);
+    }
+    return out.Begin(in.channels, scratchFolder);
+}
+
+} // namespace
+#endif
+
 #ifdef LANEFIRE_HAVE_RUBBERBAND
 
 namespace {
@@ -42,11 +58,7 @@ bool CanTimeStretch() {
 
 std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
                         const std::filesystem::path& scratchFolder, StopToken stop) {
-    if (!(speed >= MinStretchSpeed && speed <= MaxStretchSpeed)) {
-        return "speed " + std::to_string(speed) + " is outside " + std::to_string(MinStretchSpeed) + ".." +
-               std::to_string(MaxStretchSpeed);
-    }
-    if (std::string problem = out.Begin(in.channels, scratchFolder); !problem.empty()) {
+    if (std::string problem = BeginStretch(in, speed, out, scratchFolder); !problem.empty()) {
         return problem;
     }
     const auto channels = static_cast<std::size_t>(in.channels);
@@ -139,11 +151,7 @@ bool CanTimeStretch() {
 
 std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
                         const std::filesystem::path& scratchFolder, StopToken stop) {
-    if (!(speed >= MinStretchSpeed && speed <= MaxStretchSpeed)) {
-        return "speed " + std::to_string(speed) + " is outside " + std::to_string(MinStretchSpeed) + ".." +
-               std::to_string(MaxStretchSpeed);
-    }
-    if (std::string problem = out.Begin(in.channels, scratchFolder); !problem.empty()) {
+    if (std::string problem = BeginStretch(in, speed, out, scratchFolder); !problem.empty()) {
         return problem;
     }
     constexpr std::size_t Block = 4096;
