@@ -64,9 +64,6 @@ struct AudioFileReader::State {
     }
 };
 
-AudioFileReader::AudioFileReader() : state(std::make_unique<State>()) {}
-AudioFileReader::~AudioFileReader() = default;
-
 std::string AudioFileReader::Open(const std::string& path) {
     state = std::make_unique<State>();
     State& s = *state;
@@ -106,14 +103,6 @@ int AudioFileReader::Channels() const {
 
 std::int64_t AudioFileReader::StoredFrames() const {
     return state->file && state->file->file ? state->file->info.frames : 0;
-}
-
-std::int64_t AudioFileReader::StoredFramesRead() const {
-    return state->framesRead;
-}
-
-const std::string& AudioFileReader::Error() const {
-    return state->error;
 }
 
 bool AudioFileReader::Read(std::vector<float>& out) {
@@ -301,9 +290,6 @@ struct AudioFileReader::State {
     std::string error;
 };
 
-AudioFileReader::AudioFileReader() : state(std::make_unique<State>()) {}
-AudioFileReader::~AudioFileReader() = default;
-
 std::string AudioFileReader::Open(const std::string& path) {
     state = std::make_unique<State>();
     State& s = *state;
@@ -330,14 +316,6 @@ int AudioFileReader::Channels() const {
 
 std::int64_t AudioFileReader::StoredFrames() const {
     return state->frames;
-}
-
-std::int64_t AudioFileReader::StoredFramesRead() const {
-    return state->framesRead;
-}
-
-const std::string& AudioFileReader::Error() const {
-    return state->error;
 }
 
 bool AudioFileReader::Read(std::vector<float>& out) {
@@ -396,11 +374,9 @@ std::string ProbeAudioFile(const std::string& path, AudioFileInfo& info) {
 #else
 
 struct AudioFileReader::State {
+    std::int64_t framesRead = 0;
     std::string error;
 };
-
-AudioFileReader::AudioFileReader() : state(std::make_unique<State>()) {}
-AudioFileReader::~AudioFileReader() = default;
 
 std::string AudioFileReader::Open(const std::string& path) {
     return state->error = path + ": this build cannot read audio files (built without libsndfile)";
@@ -411,17 +387,10 @@ int AudioFileReader::Channels() const {
 std::int64_t AudioFileReader::StoredFrames() const {
     return 0;
 }
-std::int64_t AudioFileReader::StoredFramesRead() const {
-    return 0;
-}
 bool AudioFileReader::Read(std::vector<float>& out) {
     out.clear();
     return false;
 }
-const std::string& AudioFileReader::Error() const {
-    return state->error;
-}
-
 bool CanDecodeAudioFiles() {
     return false;
 }
@@ -431,6 +400,18 @@ std::string ProbeAudioFile(const std::string& path, AudioFileInfo&) {
 }
 
 #endif
+
+// Each reader above keeps its own State; these read what every one of them has.
+AudioFileReader::AudioFileReader() : state(std::make_unique<State>()) {}
+AudioFileReader::~AudioFileReader() = default;
+
+std::int64_t AudioFileReader::StoredFramesRead() const {
+    return state->framesRead;
+}
+
+const std::string& AudioFileReader::Error() const {
+    return state->error;
+}
 
 namespace {
 
