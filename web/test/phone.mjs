@@ -349,15 +349,7 @@ async function main() {
   await send("Browser.resetPermissions", {});
 
   // --- Frame rate in a HARD match (a figure: headless chromium draws with a software GL here) ---
-  await page.navigate(base);
-  await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
-  await sleep(1200);
-  await page.tap(270, 770); // PLAY
-  await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen");
-  await sleep(600);
-  await page.tap(270, 260); // FREE PLAY
-  await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
-  await sleep(800);
+  await openSongList(page);
   await page.tap(338, 320); // the Tutorial's difficulty: EASY -> NORMAL
   await sleep(400);
   await page.tap(338, 320); // -> HARD
@@ -414,21 +406,26 @@ async function main() {
 // --- Songs of one's own: Import opens the browser's file chooser, which is answered with files
 // made for the purpose (web-test.sh); the song appears, a reload keeps it, its PLAY starts its
 // match, and at the 0.5x practice speed too. ---
+// A fresh page load, then PLAY and FREE PLAY by taps: the song list.
+async function openSongList(page) {
+  await page.navigate(base);
+  await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
+  await sleep(1200);
+  await page.tap(270, 770); // PLAY
+  await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen");
+  await sleep(600);
+  await page.tap(270, 260); // FREE PLAY
+  await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
+  await sleep(800);
+}
+
 async function mySongs(page) {
   const fixtures = path.join(out, "fixtures");
   const toMySongs = async () => {
     // What the game stored is copied to IndexedDB in the background: a reload waits until the
     // copy is done, as a player's would need to.
     await page.waitFor("!Module.lanefireSync || !Module.lanefireSync.busy", 10000, "the copy to IndexedDB").catch(() => null);
-    await page.navigate(base);
-    await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
-    await sleep(1200);
-    await page.tap(270, 770); // PLAY
-    await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen");
-    await sleep(600);
-    await page.tap(270, 260); // FREE PLAY
-    await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
-    await sleep(800);
+    await openSongList(page);
     await page.tap(400, 146); // MY SONGS
     await sleep(600);
   };
