@@ -2,6 +2,7 @@
 
 #include "game/core/ContentIds.h"
 #include "game/ui/Forward.h"
+#include "game/ui/RankLooks.h"
 #include "game/ui/UIPanel.h"
 
 #include "engine/time/RoutineRunner.h"
@@ -23,12 +24,6 @@ public:
     /// Seconds the gold counts before the screen moves on.
     static constexpr float CollectDelay = 2.0f;
 
-    /// How a rank is shown: its letter and the badge colour.
-    struct RankLook {
-        std::string letter;
-        engine::Color color = engine::Color::White();
-    };
-
     engine::Handle<engine::Text> txtGoldTotal;
     engine::Handle<engine::Text> txtScore;
     /// "+" and the gold earned.
@@ -42,13 +37,7 @@ public:
     engine::Handle<engine::Image> imgPerfect;
     engine::Handle<engine::Text> txtRank;
     /// Rank looks by rank 0..6 (1..6 are used).
-    std::array<RankLook, 7> sprPerfect{{{"-", engine::Color::Hex(0x6c6c8a)},
-                                        {"D", engine::Color::Hex(0x8d99ae)},
-                                        {"C", engine::Color::Hex(0x2ec4b6)},
-                                        {"B", engine::Color::Hex(0x4dabf7)},
-                                        {"A", engine::Color::Hex(0x9b5de5)},
-                                        {"A+", engine::Color::Hex(0xff6b6b)},
-                                        {"S", engine::Color::Hex(0xffc53d)}}};
+    std::array<RankLook, 7> sprPerfect = RankLooks;
     engine::Handle<engine::Text> txtPerfect;
     /// The match's judgements: grade counts, best combo with accuracy, mean timing ("Stats/...").
     engine::Handle<engine::Text> txtCounts;

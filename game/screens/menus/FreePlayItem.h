@@ -2,6 +2,7 @@
 
 #include "game/core/Enums.h"
 #include "game/ui/Forward.h"
+#include "game/ui/RankLooks.h"
 
 namespace game {
 
@@ -12,12 +13,6 @@ struct SongConfig;
 /// unlock and try buttons) or the unlocked one (best score and rank at a chosen difficulty, play).
 class FreePlayItem : public engine::Cloneable<FreePlayItem> {
 public:
-    /// How a stored rank is drawn: its letter on a badge of its colour.
-    struct RankLook {
-        std::string letter;
-        engine::Color color = engine::Color::White();
-    };
-
     // Parts, bound by name when the item wakes.
     engine::Handle<Character> imgEnemy;
     engine::Handle<engine::Text> txtName;
@@ -36,13 +31,7 @@ public:
     engine::Handle<engine::Text> txtRank;
     engine::Handle<engine::GameObject> isHotObj;
     /// Rank looks by stored rank 0 (none) .. 6.
-    std::array<RankLook, 7> sprPerfect{{{"-", engine::Color::Hex(0x6c6c8a)},
-                                        {"D", engine::Color::Hex(0x8d99ae)},
-                                        {"C", engine::Color::Hex(0x2ec4b6)},
-                                        {"B", engine::Color::Hex(0x4dabf7)},
-                                        {"A", engine::Color::Hex(0x9b5de5)},
-                                        {"A+", engine::Color::Hex(0xff6b6b)},
-                                        {"S", engine::Color::Hex(0xffc53d)}}};
+    std::array<RankLook, 7> sprPerfect = RankLooks;
 
     /// The item's difficulty (default EASY).
     Difficult diff = Difficult::EASY;
