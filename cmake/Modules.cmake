@@ -105,6 +105,11 @@ function(lanefire_check_layers)
                      --root ${PROJECT_SOURCE_DIR} --graph ${CMAKE_BINARY_DIR}/module-graph.txt)
     add_test(NAME lanefire_layers_checker
              COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_layers_test.py)
+    # Managers are reached as Singleton<X>::Instance() / ::Existing(), never as X::Instance().
+    add_test(NAME lanefire_managers
+             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-managers.py --root ${PROJECT_SOURCE_DIR})
+    add_test(NAME lanefire_managers_checker
+             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_managers_test.py)
     # The batches of batched compiles keep files whose helpers would clash apart.
     add_test(NAME lanefire_unity_groups
              COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/tests/unity_groups_test.py)

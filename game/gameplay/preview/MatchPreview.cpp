@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         }
         world.CreateObject("Catalogue").AddComponent<game::ConfigManager>(std::move(*catalogue.catalogue));
         world.CreateObject("GameManager").AddComponent<game::GameManager>();
-        game::EventGlobalManager::Instance();
+        game::Singleton<game::EventGlobalManager>::Instance();
         Load(world, assets, "prefabs/AudioAssistant.json");
         engine::GameObject* stage = Load(world, assets, "prefabs/Stage.json");
         engine::GameObject* grade = Load(world, assets, "prefabs/ObjectPerfect.json");
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         game::Context::modePlay = game::MODE_PLAY::FREE_PLAY;
         game::Context::selectedSong = static_cast<game::Vexa_Song>(song);
         game::Context::selectedDiff = static_cast<game::Difficult>(diff);
-        game::ConfigManager& config = *game::ConfigManager::Instance();
+        game::ConfigManager& config = *game::Singleton<game::ConfigManager>::Instance();
         const game::SongConfig* chosen = config.GetSong(game::Context::selectedSong);
         if (!chosen) {
             engine::Log::Error("match_preview: no song " + std::to_string(song));
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
         hooks.onAddMove = [&](int lane, float hold) { Sing(player, AnimationOf(lane), hold); };
         hooks.onEnemyHit = [&](int lane, float hold) { Sing(enemy, AnimationOf(lane), hold); };
         hooks.onAddScore = [&](int points) {
-            game::EventGlobalManager::Instance()->OnActiveEffectScore.Dispatch();
+            game::Singleton<game::EventGlobalManager>::Instance()->OnActiveEffectScore.Dispatch();
             if (points == 500 || points == 250) {
                 popup->Setup(points == 500 ? game::ObjectPerfect::Perfect : game::ObjectPerfect::Good);
             }
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
 
         game::GameplayController::Instance->SetStageBackground(chosen->Background);
         game::GameplayController::Instance->SetAutoplay(true);
-        game::EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+        game::Singleton<game::EventGlobalManager>::Instance()->OnStartPlay.Dispatch();
         code = app.Run(frames);
         if (!screenshot.empty()) {
             if (!sdl.Video().Screenshot(screenshot, error)) {
