@@ -88,19 +88,19 @@ std::optional<std::pair<double, double>> Jitter(DataFields& f, const std::string
 Outfit ReadOutfit(DataFields f) {
     Outfit o;
     o.top = f.Choice("top", Tops);
-    o.topColor = f.Color("topColor");
-    o.trimColor = f.Color("trimColor");
+    o.topColor = Color(f, "topColor");
+    o.trimColor = Color(f, "trimColor");
     o.pattern = f.Choice("pattern", Patterns);
-    o.patternColor = f.Color("patternColor");
+    o.patternColor = Color(f, "patternColor");
     o.bottom = f.Choice("bottom", Bottoms);
-    o.bottomColor = f.Color("bottomColor");
-    o.shoeColor = f.Color("shoeColor");
+    o.bottomColor = Color(f, "bottomColor");
+    o.shoeColor = Color(f, "shoeColor");
     DataPlace place;
     const DataJson& extras = List(f, "extras", place);
     for (std::size_t i = 0; i < extras.size(); ++i) {
         o.extras |= DataFields::ChoiceAt(extras[i], place.Item(i), Extras);
     }
-    o.extraColor = f.Color("extraColor");
+    o.extraColor = Color(f, "extraColor");
     f.Done();
     return o;
 }
@@ -127,13 +127,13 @@ std::vector<std::pair<std::string, Outfit>> ReadSkins(DataFields& f, const Human
 // "#rrggbb" for every skin, or {"skin": "#rrggbb", ..., "other": "#rrggbb"}.
 SkinColor ReadSkinColor(const DataJson& value, const DataPlace& place, const Look& look) {
     if (!value.is_object()) {
-        return {DataFields::ColorAt(value, place), {}};
+        return {ColorAt(value, place), {}};
     }
     SkinColor color;
     bool other = false;
     for (const auto& [key, item] : value.items()) {
         if (key == "other") {
-            color.other = DataFields::ColorAt(item, place.Member(key));
+            color.other = ColorAt(item, place.Member(key));
             other = true;
             continue;
         }
@@ -144,7 +144,7 @@ SkinColor ReadSkinColor(const DataJson& value, const DataPlace& place, const Loo
         if (!known) {
             place.Member(key).Fail("\"" + key + "\" is not a skin of " + look.name);
         }
-        color.bySkin[key] = DataFields::ColorAt(item, place.Member(key));
+        color.bySkin[key] = ColorAt(item, place.Member(key));
     }
     if (!other && color.bySkin.size() < look.skins.size()) {
         place.Member("other").Fail("is missing (the colour of the skins not named)");
@@ -214,10 +214,10 @@ RosterLook ReadLook(const DataJson& value, const DataPlace& place, const DataJso
     body.Done();
 
     DataFields palette = f.Group("palette");
-    l.skin = palette.Color("skin");
-    l.hair = palette.Color("hair");
-    l.eyes = palette.Color("eyes");
-    l.lips = palette.Color("lips");
+    l.skin = Color(palette, "skin");
+    l.hair = Color(palette, "hair");
+    l.eyes = Color(palette, "eyes");
+    l.lips = Color(palette, "lips");
     palette.Done();
 
     DataFields hair = f.Group("hair");
@@ -274,10 +274,10 @@ std::vector<std::pair<std::string, DatePalette>> ReadDates(DataFields& f) {
         DataFields entry({{&list[i], place.Item(i)}});
         const std::string name = entry.Text("name");
         DatePalette palette;
-        palette.top = entry.Color("top");
-        palette.bottom = entry.Color("bottom");
-        palette.accent = entry.Color("accent");
-        palette.accent2 = entry.Color("accent2");
+        palette.top = Color(entry, "top");
+        palette.bottom = Color(entry, "bottom");
+        palette.accent = Color(entry, "accent");
+        palette.accent2 = Color(entry, "accent2");
         palette.motif = entry.Choice("motif", Motifs);
         entry.Done();
         for (const auto& other : dates) {

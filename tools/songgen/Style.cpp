@@ -1,86 +1,29 @@
 #include "tools/songgen/Style.h"
 
-#include <nlohmann/json.hpp>
+#include "tools/datafields/DataFields.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <set>
-#include <stdexcept>
 
 namespace songgen {
 namespace {
 
-using Json = nlohmann::json;
+using datafields::DataFields;
+using datafields::DataJson;
+using datafields::DataPlace;
 
-// Reads one JSON object of the styles file strictly: every key it is asked for and, at Done, no key
-// it was not asked for, so a misspelt setting is an error rather than a default.
-class Fields {
-public:
-    Fields(const Json& object, std::string path) : object(object), path(std::move(path)) {
-        if (!object.is_object()) {
-            Fail("", "expected an object");
-        }
-    }
-    void Done() const {
-        for (const auto& [key, value] : object.items()) {
-            if (!read.count(key)) {
-                Fail(key, "is not a setting here");
-            }
-        }
-    }
-
-    const Json* Find(const std::string& key) {
-        read.insert(key);
-        auto it = object.find(key);
-        return it == object.end() ? nullptr : &*it;
-    }
-    const Json& Require(const std::string& key) {
-        if (const Json* value = Find(key)) {
-            return *value;
-        }
-        Fail(key, "is missing");
-    }
-    template <class T> void Number(const std::string& key, T& out, bool required = false) {
-        const Json* value = required ? &Require(key) : Find(key);
-        if (value) {
-            if (!value->is_number()) {
-                Fail(key, "expected a number");
-            }
-            out = value->get<T>();
-        }
-    }
-    void Bool(const std::string& key, bool& out) {
-        if (const Json* value = Find(key)) {
-            if (!value->is_boolean()) {
-                Fail(key, "expected true or false");
-            }
-            out = value->get<bool>();
-        }
-    }
-    std::string Text(const std::string& key) {
-        const Json& value = Require(key);
-        if (!value.is_string()) {
-            Fail(key, "expected a text");
-        }
-        return value.get<std::string>();
-    }
-    std::string PathOf(const std::string& key) const { return path + "." + key; }
-    [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
-        throw std::runtime_error((key.empty() ? path : PathOf(key)) + ": " + what);
-    }
-
-private:
-    const Json& object;
-    std::string path;
-    std::set<std::string> read;
-};
+// Each object of the styles file is read strictly (tools/datafields): every key it is asked for
+// and, at Done, no key it was not asked for, so a misspelt setting is an error, not a default.
+// Its texts may be empty.
+DataFields FieldsAt(const DataJson& object, const DataPlace& place) {
+    return DataFields({{&object, place}});
+}
 
 // 'X' strong, 'x' normal, 'o' ghost, '.' silent; 16 characters a bar.
-std::array<double, 16> Steps(Fields& f, const std::string& key) {
-    const std::string text = f.Text(key);
+std::array<double, 16> Steps(DataFields& f, const std::string& key) {
+    const std::string text = f.AnyText(key);
     if (text.size() != 16 || text.find_first_not_of("Xxo.") != std::string::npos) {
-        f.Fail(key, "expected 16 steps of X, x, o or .");
+        f.PlaceOf(key).Fail("expected 16 steps of X, x, o or .");
     }
     std::array<double, 16> out{};
     for (std::size_t i = 0; i < 16; ++i) {
@@ -89,56 +32,57 @@ std::array<double, 16> Steps(Fields& f, const std::string& key) {
     return out;
 }
 
-DrumBar ReadDrums(const Json& value, const std::string& path) {
-    Fields f(value, path);
+DrumBar ReadDrums(DataFields& parent, const std::string& key) {
+    DataFields f = parent.Group(key);
     DrumBar bar{Steps(f, "kick"), Steps(f, "snare"), Steps(f, "hat"), Steps(f, "openhat")};
     f.Done();
     return bar;
 }
 
-Voice ReadVoice(const Json& value, const std::string& path) {
-    Fields f(value, path);
+Voice ReadVoice(DataFields& parent, const std::string& key) {
+    DataFields f = parent.Group(key);
     Voice v;
-    v.wave = f.Text("wave");
-    f.Number("attack", v.attack, true);
-    f.Number("decay", v.decay, true);
-    f.Number("sustain", v.sustain, true);
-    f.Number("release", v.release, true);
-    f.Number("volume", v.volume, true);
-    f.Number("pan", v.pan, true);
-    f.Number("lowpass", v.lowpass);
-    f.Number("resonance", v.resonance);
-    f.Number("vibratoRate", v.vibratoRate);
-    f.Number("vibratoDepth", v.vibratoDepth);
+    v.wave = f.AnyText("wave");
+    v.attack = f.Number("attack");
+    v.decay = f.Number("decay");
+    v.sustain = f.Number("sustain");
+    v.release = f.Number("release");
+    v.volume = f.Number("volume");
+    v.pan = f.Number("pan");
+    v.lowpass = f.OptionalNumber("lowpass").value_or(v.lowpass);
+    v.resonance = f.OptionalNumber("resonance").value_or(v.resonance);
+    v.vibratoRate = f.OptionalNumber("vibratoRate").value_or(v.vibratoRate);
+    v.vibratoDepth = f.OptionalNumber("vibratoDepth").value_or(v.vibratoDepth);
     f.Done();
     return v;
 }
 
-template <class E> E ReadKind(Fields& f, const std::string& key, const std::map<std::string, E>& names) {
-    const std::string text = f.Text(key);
+template <class E> E ReadKind(DataFields& f, const std::string& key, const std::map<std::string, E>& names) {
+    const std::string text = f.AnyText(key);
     auto it = names.find(text);
     if (it == names.end()) {
-        f.Fail(key, "\"" + text + "\" is not a known kind");
+        f.PlaceOf(key).Fail("\"" + text + "\" is not a known kind");
     }
     return it->second;
 }
 
-std::vector<double> ReadWeights(Fields& f, const std::string& key) {
-    const Json& list = f.Require(key);
+std::vector<double> ReadWeights(DataFields& f, const std::string& key) {
+    DataPlace place;
+    const DataJson& list = f.Require(key, &place);
     if (!list.is_array() || list.empty()) {
-        f.Fail(key, "expected a list of numbers");
+        place.Fail("expected a list of numbers");
     }
     std::vector<double> weights;
-    for (const Json& w : list) {
+    for (const DataJson& w : list) {
         if (!w.is_number()) {
-            f.Fail(key, "expected a list of numbers");
+            place.Fail("expected a list of numbers");
         }
         weights.push_back(w.get<double>());
     }
     return weights;
 }
 
-Style ReadStyle(const Json& value, const std::string& path) {
+Style ReadStyle(const DataJson& value, const DataPlace& place) {
     static const std::map<std::string, BassKind> bassKinds = {
         {"quarters", BassKind::Quarters}, {"octaves", BassKind::Octaves}, {"funk", BassKind::Funk},
         {"sub", BassKind::Sub},           {"eighths", BassKind::Eighths}, {"walk", BassKind::Walk},
@@ -146,23 +90,23 @@ Style ReadStyle(const Json& value, const std::string& path) {
     static const std::map<std::string, ChordKind> chordKinds = {
         {"pad", ChordKind::Pad},     {"stabs", ChordKind::Stabs}, {"arp", ChordKind::Arp},
         {"power", ChordKind::Power}, {"keys", ChordKind::Keys},   {"offbeat", ChordKind::Offbeat}};
-    Fields f(value, path);
+    DataFields f = FieldsAt(value, place);
     Style s;
-    s.name = f.Text("name");
-    f.Number("tempoMin", s.tempoMin, true);
-    f.Number("tempoMax", s.tempoMax, true);
-    f.Bool("minorKeys", s.minorKeys);
-    s.lead = ReadVoice(f.Require("lead"), f.PathOf("lead"));
-    s.counter = ReadVoice(f.Require("counter"), f.PathOf("counter"));
-    s.bass = ReadVoice(f.Require("bass"), f.PathOf("bass"));
-    s.chords = ReadVoice(f.Require("chords"), f.PathOf("chords"));
+    s.name = f.AnyText("name");
+    s.tempoMin = static_cast<int>(f.Number("tempoMin"));
+    s.tempoMax = static_cast<int>(f.Number("tempoMax"));
+    s.minorKeys = f.OptionalBool("minorKeys").value_or(s.minorKeys);
+    s.lead = ReadVoice(f, "lead");
+    s.counter = ReadVoice(f, "counter");
+    s.bass = ReadVoice(f, "bass");
+    s.chords = ReadVoice(f, "chords");
     s.bass_ = ReadKind(f, "bassKind", bassKinds);
     s.chordKind = ReadKind(f, "chordKind", chordKinds);
-    s.drums = ReadDrums(f.Require("drums"), f.PathOf("drums"));
-    f.Number("drumVolume", s.drumVolume);
+    s.drums = ReadDrums(f, "drums");
+    s.drumVolume = f.OptionalNumber("drumVolume").value_or(s.drumVolume);
     s.cellWeights = ReadWeights(f, "cellWeights");
-    f.Number("staccato", s.staccato);
-    f.Bool("loud", s.loud);
+    s.staccato = f.OptionalNumber("staccato").value_or(s.staccato);
+    s.loud = f.OptionalBool("loud").value_or(s.loud);
     f.Done();
     return s;
 }
@@ -170,46 +114,34 @@ Style ReadStyle(const Json& value, const std::string& path) {
 } // namespace
 
 StyleBook LoadStyles(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) {
-        throw std::runtime_error(file + ": cannot be read");
+    const DataJson doc = datafields::ReadDataFile(file);
+    StyleBook book;
+    DataFields f = FieldsAt(doc, {file, "styles.json"});
+    f.AnyText("comment");
+    DataPlace listPlace;
+    const DataJson& list = f.Require("styles", &listPlace);
+    if (!list.is_array() || list.empty()) {
+        listPlace.Fail("expected a list of styles");
     }
-    Json doc;
-    try {
-        doc = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw std::runtime_error(file + ": not valid JSON (" + e.what() + ")");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        book.styles.push_back(ReadStyle(list[i], {file, "styles[" + std::to_string(i) + "]"}));
     }
-    try {
-        StyleBook book;
-        Fields f(doc, "styles.json");
-        f.Text("comment");
-        const Json& list = f.Require("styles");
-        if (!list.is_array() || list.empty()) {
-            f.Fail("styles", "expected a list of styles");
-        }
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            book.styles.push_back(ReadStyle(list[i], "styles[" + std::to_string(i) + "]"));
-        }
-        // The menu loop is a style of the list with another groove.
-        Fields menu(f.Require("menu"), f.PathOf("menu"));
-        const std::string base = menu.Text("base");
-        auto it = std::find_if(book.styles.begin(), book.styles.end(),
-                               [&](const Style& s) { return s.name == base; });
-        if (it == book.styles.end()) {
-            menu.Fail("base", "\"" + base + "\" names no style");
-        }
-        book.menu = *it;
-        book.menu.name = menu.Text("name");
-        book.menu.drums = ReadDrums(menu.Require("drums"), menu.PathOf("drums"));
-        menu.Number("drumVolume", book.menu.drumVolume);
-        book.menu.cellWeights = ReadWeights(menu, "cellWeights");
-        menu.Done();
-        f.Done();
-        return book;
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(file + ": " + e.what());
+    // The menu loop is a style of the list with another groove.
+    DataFields menu = f.Group("menu");
+    const std::string base = menu.AnyText("base");
+    auto it =
+        std::find_if(book.styles.begin(), book.styles.end(), [&](const Style& s) { return s.name == base; });
+    if (it == book.styles.end()) {
+        menu.PlaceOf("base").Fail("\"" + base + "\" names no style");
     }
+    book.menu = *it;
+    book.menu.name = menu.AnyText("name");
+    book.menu.drums = ReadDrums(menu, "drums");
+    book.menu.drumVolume = menu.OptionalNumber("drumVolume").value_or(book.menu.drumVolume);
+    book.menu.cellWeights = ReadWeights(menu, "cellWeights");
+    menu.Done();
+    f.Done();
+    return book;
 }
 
 namespace {
