@@ -445,27 +445,27 @@ protected:
         return box;
     }
 
-    /// Where `view` draws its skeleton now; empty when it is not drawn.
-    Box DrawnSkeleton(const engine::SkeletonGraphic& view) {
+    /// How the UI walk maps `view`'s mesh to the screen; none when it is not drawn.
+    std::optional<engine::Affine2> DrawnAt(const engine::SkeletonGraphic& view) {
         std::vector<engine::UiNode> nodes;
         engine::CollectUiNodes(world, nodes);
-        Box box;
         for (const engine::UiNode& node : nodes) {
             if (node.mesh == static_cast<const engine::CanvasMesh*>(&view)) {
-                for (const engine::MeshVertex& v : view.GetMesh().vertices) {
-                    if (v.color.a > 0) {
-                        box.Add(node.toScreen.Apply(v.position));
-                    }
-                }
+                return node.toScreen;
             }
         }
-        return box;
+        return std::nullopt;
     }
 
-    /// Every pose `view` takes: each of its singing, idle and sad animations, looped over a whole
-    /// cycle in twelve steps.
+    /// Where `view` draws every pose it takes: each of its singing, idle and sad animations,
+    /// looped over a whole cycle in twelve steps. Empty when it is not drawn.
     Box EveryPose(engine::SkeletonGraphic& view) {
         Box all;
+        world.Step(1.0 / 60.0);
+        const std::optional<engine::Affine2> toScreen = DrawnAt(view); // the poses move bones, not the view
+        if (!toScreen) {
+            return all;
+        }
         for (const char* name : {"idle", "ooo", "aaa", "eee", "iii", "sad"}) {
             const engine::Animation* anim = view.skeletonData->FindAnimation(name);
             if (!anim) {
@@ -475,7 +475,12 @@ protected:
             const int steps = 12;
             for (int i = 0; i < steps; ++i) {
                 world.Step(std::max(anim->duration, 1.0f / 60.0f) / steps);
-                const Box pose = DrawnSkeleton(view);
+                Box pose;
+                for (const engine::MeshVertex& v : view.GetMesh().vertices) {
+                    if (v.color.a > 0) {
+                        pose.Add(toScreen->Apply(v.position));
+                    }
+                }
                 EXPECT_FALSE(pose.Empty()) << name << " draws nothing";
                 all.Add(pose);
             }
