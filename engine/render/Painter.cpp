@@ -109,13 +109,7 @@ void Painter::ImagePolygon(const std::shared_ptr<const Bitmap>& bitmap, std::spa
     Batch(texture).AddTexturedPolygon(screenPoints, uvs, color);
 }
 
-void Painter::DrawText(const TextRequest& request, const Rect& box, const Affine2& toScreen,
-                       VerticalAlign vertical, Color color, Color outlineColor) {
-    if (!texts || request.text.empty() || request.pixelSize <= 0) {
-        return;
-    }
-    const float scale = std::max(PixelScale(), 0.01f);
-    const HorizontalAlign horizontal = request.align;
+void Painter::ScaleRequest(const TextRequest& request, const Rect& box, float scale) {
     // Assigned into a kept request, so its strings reuse their buffers frame after frame.
     scaled.fontPath = request.fontPath;
     scaled.text = request.text;
@@ -123,6 +117,26 @@ void Painter::DrawText(const TextRequest& request, const Rect& box, const Affine
     scaled.pixelSize = static_cast<int>(std::lround(static_cast<float>(request.pixelSize) * scale));
     scaled.outlinePixels = static_cast<int>(std::lround(static_cast<float>(request.outlinePixels) * scale));
     scaled.wrapWidth = request.wrapWidth > 0 ? static_cast<int>(std::floor(box.width * scale)) : 0;
+}
+
+void Painter::PrepareText(const TextRequest& request, const Rect& box) {
+    if (!texts || request.text.empty() || request.pixelSize <= 0) {
+        return;
+    }
+    ScaleRequest(request, box, std::max(PixelScale(), 0.01f));
+    if (!texts->Digits(scaled).strip) {
+        texts->Get(scaled);
+    }
+}
+
+void Painter::DrawText(const TextRequest& request, const Rect& box, const Affine2& toScreen,
+                       VerticalAlign vertical, Color color, Color outlineColor) {
+    if (!texts || request.text.empty() || request.pixelSize <= 0) {
+        return;
+    }
+    const float scale = std::max(PixelScale(), 0.01f);
+    const HorizontalAlign horizontal = request.align;
+    ScaleRequest(request, box, scale);
     // A number is drawn from cached digit cells: a score counting up is never rasterised again.
     const TextCache::DigitRun digits = texts->Digits(scaled);
     const TextCache::Entry* entry = digits.strip ? nullptr : texts->Get(scaled);

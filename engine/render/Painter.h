@@ -53,8 +53,14 @@ public:
     /// Draws text inside a local box (y up). Sizes in `request` are in design pixels.
     void DrawText(const TextRequest& request, const Rect& box, const Affine2& toScreen,
                   VerticalAlign vertical, Color color, Color outlineColor);
+    /// Makes ready what DrawText(request, box, ...) would draw (the text rasterised, or the cells
+    /// of a number's font and size) without drawing it, and keeps it from being freed as unused:
+    /// something shown later that calls it each frame until then costs nothing when it shows.
+    void PrepareText(const TextRequest& request, const Rect& box);
 
 private:
+    /// `request` at the output's pixel scale, into `scaled`.
+    void ScaleRequest(const TextRequest& request, const Rect& box, float scale);
     void DrawDigits(const TextCache::DigitRun& run, const Vector2 (&screen)[4], Color color,
                     Color outlineColor);
 
