@@ -139,6 +139,10 @@ void PlayScreen::Init(bool isReload) {
         objStateClone = clone.GetComponent<ObjectPerfect>();
         clone.SetActive(false);
     }
+    // The notice a daily quest shows when it completes mid-match is made now, not in play.
+    if (Gui) {
+        Gui->Prepare(UI_PANEL::PopupWarning);
+    }
     SetProgress(0, false);
     GetSongData();
     InitEnemy();
