@@ -17,4 +17,6 @@ RectTransform* Graphic::GetRectTransform() const {
     return dynamic_cast<RectTransform*>(&GetTransform());
 }
 
+void Graphic::Prepare(Painter&, const Rect&) const {}
+
 } // namespace engine

@@ -34,6 +34,7 @@ public:
     Color outlineColor = Color::Black();
 
     void Draw(const UiDrawContext& context) const override;
+    void Prepare(Painter& painter, const Rect& rect) const override;
 
 private:
     std::string text;

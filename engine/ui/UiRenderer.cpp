@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 UiRenderer::UiRenderer(World& world_) : world(world_) {
@@ -38,6 +40,30 @@ void UiRenderer::Draw(Painter& painter) {
         node.graphic->Draw({painter, node.toScreen, rt->GetRect(), node.alpha});
     }
     painter.SetClip(std::nullopt);
+    std::erase_if(kept, [](const Handle<GameObject>& h) { return !h.Get(); });
+    for (const Handle<GameObject>& root : kept) {
+        if (const GameObject* go = root.Get(); go && !go->IsActiveInHierarchy()) {
+            Prepare(go->GetTransform(), painter);
+        }
+    }
+}
+
+void UiRenderer::KeepReady(const GameObject& root) {
+    const Handle<GameObject> handle(const_cast<GameObject*>(&root));
+    if (std::find(kept.begin(), kept.end(), handle) == kept.end()) {
+        kept.push_back(handle);
+    }
+}
+
+void UiRenderer::Prepare(const Transform& t, Painter& painter) {
+    if (const Graphic* graphic = t.GetGameObject().GetComponent<Graphic>()) {
+        if (const RectTransform* rt = graphic->GetRectTransform()) {
+            graphic->Prepare(painter, rt->GetRect());
+        }
+    }
+    for (const Transform* child : t.Children()) {
+        Prepare(*child, painter);
+    }
 }
 
 } // namespace engine

@@ -20,11 +20,18 @@ public:
 
     /// Draws the canvases now through `painter`.
     void Draw(Painter& painter);
+    /// While `root` is not shown (inactive in its hierarchy), every frame makes ready what its
+    /// graphics will draw, each in its rect (Graphic::Prepare: a text rasterised and kept): a
+    /// panel made ahead then shows without rasterising anything. For as long as `root` lives.
+    void KeepReady(const GameObject& root);
 
 private:
+    void Prepare(const Transform& t, Painter& painter);
+
     World& world;
     int overlayId;
     std::vector<UiNode> nodes; // reused each frame
+    std::vector<Handle<GameObject>> kept;
 };
 
 } // namespace engine

@@ -20,7 +20,9 @@
 #include "game/gameplay/panels/PopupPause.h"
 #include "game/gameplay/panels/PopupStart.h"
 #include "game/gameplay/panels/WinScreen.h"
+#include "game/progress/GameManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PopupWarning.h"
 #include "game/ui/Utils.h"
 
 #include "engine/object/GameObject.h"
@@ -139,9 +141,10 @@ void PlayScreen::Init(bool isReload) {
         objStateClone = clone.GetComponent<ObjectPerfect>();
         clone.SetActive(false);
     }
-    // The notice a daily quest shows when it completes mid-match is made now, not in play.
-    if (Gui) {
-        Gui->Prepare(UI_PANEL::PopupWarning);
+    // The notice a daily quest shows when it completes mid-match is made now, its texts kept
+    // ready, not in play.
+    if (auto* notice = Gui ? dynamic_cast<PopupWarning*>(Gui->Prepare(UI_PANEL::PopupWarning)) : nullptr) {
+        notice->KeepReady(GameManager::QuestCompletedNotice);
     }
     SetProgress(0, false);
     GetSongData();
