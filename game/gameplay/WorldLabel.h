@@ -44,6 +44,9 @@ public:
     void SetColor(engine::Color value) { color = value; }
 
     void Draw(engine::Painter& painter, const engine::Camera2D& camera) const override;
+    /// Keeps `words` ready as this label would draw them (see Painter::PrepareText), drawing
+    /// nothing: for words it shows later, called each frame until then.
+    void KeepReady(engine::Painter& painter, const engine::Camera2D& camera, const std::string& words) const;
 };
 
 } // namespace game

@@ -27,6 +27,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tween/Tween.h"
@@ -37,6 +38,19 @@
 namespace game {
 
 namespace {
+
+// Every grade's word, kept ready at the grade popup's size while none shows: the first grade of
+// a match, or one after a long quiet stretch, rasterises nothing.
+void KeepGradeWordsReady(const void* target, engine::Painter& painter, const engine::Camera2D& camera) {
+    const ObjectPerfect* grade = static_cast<const PlayScreen*>(target)->objStateTemplate.Get();
+    const WorldLabel* label = grade ? grade->image.Get() : nullptr;
+    if (!label) {
+        return;
+    }
+    for (const GradeLook& look : grade->lsSprite) {
+        label->KeepReady(painter, camera, look.text);
+    }
+}
 
 bool IsEndless() {
     return Context::modePlay == MODE_PLAY::ENDLESS_MODE;
@@ -103,6 +117,14 @@ void PlayScreen::OnAppear(bool isReload) {
     Init(isReload);
 }
 
+void PlayScreen::OnDestroy() {
+    if (auto* renderer = GetWorld().FindService<engine::SceneRenderer>(); renderer && gradeWordsCollector >= 0) {
+        renderer->RemoveCollector(gradeWordsCollector);
+    }
+    gradeWordsCollector = -1;
+    UIPanel::OnDestroy();
+}
+
 void PlayScreen::Awake() {
     UIPanel::Awake();
     skeGirlfriend = FindPart<engine::SkeletonGraphic>(*this, "Stage/Girlfriend");
@@ -140,6 +162,14 @@ void PlayScreen::Init(bool isReload) {
             SimplePool::Spawn(objStateTemplate->GetGameObject(), {0, ObjectPerfect::ShowY, 0}, 0, false);
         objStateClone = clone.GetComponent<ObjectPerfect>();
         clone.SetActive(false);
+    }
+    if (gradeWordsCollector < 0) {
+        if (auto* renderer = GetWorld().FindService<engine::SceneRenderer>()) {
+            gradeWordsCollector =
+                renderer->AddCollector([this](engine::World&, std::vector<engine::SceneRenderer::WorldItem>& out) {
+                    out.push_back({0, 0, 0, this, &KeepGradeWordsReady});
+                });
+        }
     }
     // The notice a daily quest shows when it completes mid-match is made now, its texts kept
     // ready, not in play.
