@@ -53,14 +53,14 @@ public:
     /// Draws text inside a local box (y up). Sizes in `request` are in design pixels.
     void DrawText(const TextRequest& request, const Rect& box, const Affine2& toScreen,
                   VerticalAlign vertical, Color color, Color outlineColor);
-    /// Makes ready what DrawText(request, box, ...) would draw (the text rasterised, or the cells
-    /// of a number's font and size) without drawing it, and keeps it from being freed as unused:
-    /// something shown later that calls it each frame until then costs nothing when it shows.
-    void PrepareText(const TextRequest& request, const Rect& box);
+    /// Rasterises `request` as DrawText would in a box `boxWidth` design pixels wide, and draws
+    /// nothing: a text about to appear is made ahead of its frame (one already made costs a
+    /// look-up).
+    void PrepareText(const TextRequest& request, float boxWidth);
 
 private:
-    /// `request` at the output's pixel scale, into `scaled`.
-    void ScaleRequest(const TextRequest& request, const Rect& box, float scale);
+    // `request` in output pixels, for a box `boxWidth` design pixels wide (in `scaled`).
+    const TextRequest& Scaled(const TextRequest& request, float boxWidth);
     void DrawDigits(const TextCache::DigitRun& run, const Vector2 (&screen)[4], Color color,
                     Color outlineColor);
 

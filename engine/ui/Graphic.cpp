@@ -17,6 +17,4 @@ RectTransform* Graphic::GetRectTransform() const {
     return dynamic_cast<RectTransform*>(&GetTransform());
 }
 
-void Graphic::Prepare(Painter&, const Rect&) const {}
-
 } // namespace engine

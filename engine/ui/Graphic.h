@@ -39,9 +39,6 @@ public:
     RectTransform* GetRectTransform() const;
     /// Draws the graphic.
     virtual void Draw(const UiDrawContext& context) const = 0;
-    /// Makes ready, without drawing, what drawing it in `rect` would make on the spot (a text's
-    /// rasterising), for a graphic not shown yet: see UiRenderer::KeepReady. Default: nothing.
-    virtual void Prepare(Painter& painter, const Rect& rect) const;
 
 protected:
     void Awake() override;

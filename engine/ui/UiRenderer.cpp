@@ -5,6 +5,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 
@@ -56,10 +57,9 @@ void UiRenderer::KeepReady(const GameObject& root) {
 }
 
 void UiRenderer::Prepare(const Transform& t, Painter& painter) {
-    if (const Graphic* graphic = t.GetGameObject().GetComponent<Graphic>()) {
-        if (const RectTransform* rt = graphic->GetRectTransform()) {
-            graphic->Prepare(painter, rt->GetRect());
-        }
+    // A walk of its own rather than Text::PrepareAll, whose list of texts is made afresh each call.
+    if (const Text* text = t.GetGameObject().GetComponent<Text>()) {
+        text->Prepare(painter);
     }
     for (const Transform* child : t.Children()) {
         Prepare(*child, painter);

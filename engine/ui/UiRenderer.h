@@ -20,9 +20,9 @@ public:
 
     /// Draws the canvases now through `painter`.
     void Draw(Painter& painter);
-    /// While `root` is not shown (inactive in its hierarchy), every frame makes ready what its
-    /// graphics will draw, each in its rect (Graphic::Prepare: a text rasterised and kept): a
-    /// panel made ahead then shows without rasterising anything. For as long as `root` lives.
+    /// While `root` is not shown (inactive in its hierarchy), every frame makes its texts ready
+    /// (Text::Prepare: rasterised, and kept from being freed as unused): a panel made ahead then
+    /// shows without rasterising anything. For as long as `root` lives.
     void KeepReady(const GameObject& root);
 
 private:

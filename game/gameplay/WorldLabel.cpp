@@ -52,7 +52,7 @@ void WorldLabel::Draw(engine::Painter& painter, const engine::Camera2D& camera) 
 void WorldLabel::KeepReady(engine::Painter& painter, const engine::Camera2D& camera,
                            const std::string& words) const {
     const float ppu = camera.PixelsPerUnit();
-    painter.PrepareText(RequestFor(*this, ppu, words), BoxFor(*this, ppu));
+    painter.PrepareText(RequestFor(*this, ppu, words), BoxFor(*this, ppu).width);
 }
 
 } // namespace game

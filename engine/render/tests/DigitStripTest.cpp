@@ -292,7 +292,7 @@ TEST_F(DigitStripTest, ATextKeptReadyShowsWithoutRasterising) {
         r.text = c.ready;
         const Rect box{0, -14, 200, 14};
         for (int frame = 0; frame < 300; ++frame) {
-            kept.PrepareText(r, box);
+            kept.PrepareText(r, box.width);
             cache.EndFrame();
         }
         const int calls = fonts.calls;
