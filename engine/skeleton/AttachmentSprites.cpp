@@ -334,6 +334,7 @@ void AttachmentSpriteCache::DropExpired() {
 }
 
 void AttachmentSpriteCache::Clear() {
+    ++clears;
     entries.clear();
     planned.clear();
     plannedTaken = 0;

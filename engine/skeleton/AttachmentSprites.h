@@ -74,6 +74,9 @@ public:
     /// Texels held by every sprite.
     std::size_t Texels() const { return texels; }
     void Clear();
+    /// How many times Clear has been called: what was worked out from the sprites held before
+    /// one is stale after it.
+    std::uint64_t Clears() const { return clears; }
 
     /// Largest side of a sprite, in texels.
     static constexpr int MaxSide = 1024;
@@ -121,6 +124,7 @@ private:
     std::uint64_t plannedFrame = 0; // the frame of the last MakePlanned, and how many it made then
     int madeThisFrame = 0;
     std::size_t texels = 0;
+    std::uint64_t clears = 0;
 };
 
 /// Rasterises `attachment` at `size` (exposed for tests). The fringe vertices are pushed out by

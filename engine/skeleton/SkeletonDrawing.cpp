@@ -10,8 +10,8 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -146,8 +146,14 @@ struct PosesMade {
     const Skin* skin = nullptr;
     long mapping[4] = {0, 0, 0, 0};
 };
-std::vector<PosesMade>& PosesMadeList() {
+/// The list for `sprites`, emptied when the cache was cleared since.
+std::vector<PosesMade>& PosesMadeList(const AttachmentSpriteCache& sprites) {
     static std::vector<PosesMade> list;
+    static std::uint64_t clears = 0;
+    if (clears != sprites.Clears()) {
+        clears = sprites.Clears();
+        list.clear();
+    }
     return list;
 }
 
@@ -164,7 +170,7 @@ void MakeSpritesOfEveryPose(const Skeleton& shown, const Affine2& toScreen, floa
     const Affine2 root = Affine2{shown.scaleX, 0, 0, shown.scaleY, 0, 0}.Then(toScreen);
     PosesMade key{data, skin, {std::lround(root.a * pixels * 16), std::lround(root.b * pixels * 16),
                                std::lround(root.c * pixels * 16), std::lround(root.d * pixels * 16)}};
-    std::vector<PosesMade>& done = PosesMadeList();
+    std::vector<PosesMade>& done = PosesMadeList(sprites);
     std::erase_if(done, [](const PosesMade& p) { return p.data.expired(); });
     for (const PosesMade& p : done) {
         if (p.data.lock() == data && p.skin == skin && std::equal(p.mapping, p.mapping + 4, key.mapping)) {

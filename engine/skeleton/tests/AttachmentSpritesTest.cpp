@@ -228,7 +228,8 @@ TEST(AttachmentSprites, PosesFirstShownLateDrawWithoutAllocating) {
         const char* name;
         float scale; // screen pixels per skeleton unit
     };
-    for (const Case c : {Case{"near", 6}, Case{"far", 2.5f}}) {
+    // The third is the first again: a cleared cache makes them all again.
+    for (const Case c : {Case{"near", 6}, Case{"far", 2.5f}, Case{"near again", 6}}) {
         SCOPED_TRACE(c.name);
         AttachmentSpriteCache::Shared().Clear();
         World world;
