@@ -132,7 +132,7 @@ void PrintSites() {
     if (!traceWanted) {
         return;
     }
-    for (int shown = 0; shown < 400; ++shown) {
+    for (int shown = 0; shown < 25; ++shown) {
         Site* top = nullptr;
         for (Site& site : sites) {
             if (site.count > 0 && (!top || site.count > top->count)) {
