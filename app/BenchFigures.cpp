@@ -287,6 +287,7 @@ std::vector<nlohmann::ordered_json> MeasureMatch(const engine::LaunchOptions& gi
     Clock::time_point logicEnd, renderEnd;
     std::uint64_t allocAtLogicEnd = 0, allocAtRenderEnd = 0;
     std::vector<double> offsets; // song position minus where the match clock puts it, ms
+    offsets.reserve(60 * 300);   // as the frames below: the measuring allocates nothing in the match
     const int logicHook = world.AddPhaseHook(engine::FramePhase::Tweens, [&] {
         logicEnd = Clock::now();
         allocAtLogicEnd = Allocations();

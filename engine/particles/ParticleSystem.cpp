@@ -15,7 +15,11 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       coneAngle(other.coneAngle), spawnArea(other.spawnArea), gravity(other.gravity), drag(other.drag),
       startSize(other.startSize), endSizeFactor(other.endSizeFactor), startColor(other.startColor),
       endColor(other.endColor), startRotation(other.startRotation), angularVelocity(other.angularVelocity),
-      maxParticles(other.maxParticles), shape(other.shape), seed(other.seed) {}
+      maxParticles(other.maxParticles), shape(other.shape), seed(other.seed) {
+    // A clone (a pooled effect, made before play) has room for its particles from the start, so
+    // its first burst, however late, allocates nothing.
+    particles.reserve(std::size_t(std::max(maxParticles, 0)));
+}
 
 void ParticleSystem::SetSeed(std::uint32_t value) {
     seed = value;

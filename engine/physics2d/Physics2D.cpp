@@ -67,6 +67,21 @@ void Physics2D::Register(Collider2D& collider) {
     }
     collider.physicsIndex = static_cast<int>(colliders.size());
     colliders.emplace_back(collider);
+    // A step's lists have room for every collider (a contact each, its begin and end reported)
+    // as the list of colliders grows, so the first touches after a quiet stretch (notes reaching
+    // the target mid-match) find it made.
+    const std::size_t room = colliders.capacity();
+    for (std::vector<Contact>* list : {&pairs, &contacts, &nextContacts}) {
+        if (list->capacity() < room) {
+            list->reserve(room);
+        }
+    }
+    if (proxies.capacity() < room) {
+        proxies.reserve(room);
+    }
+    if (reports.capacity() < 2 * room) {
+        reports.reserve(2 * room);
+    }
 }
 
 void Physics2D::Unregister(Collider2D& collider) {

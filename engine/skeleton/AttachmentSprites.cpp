@@ -195,18 +195,16 @@ std::size_t AttachmentSpriteCache::KeyHash::operator()(const Key& k) const {
 
 const AttachmentSpriteCache::Entry&
 AttachmentSpriteCache::Make(const std::shared_ptr<const SkeletonData>& data, const Key& key) {
-    Entry entry;
+    Entry& entry = entries.try_emplace(key).first->second; // a planned one is made in its place
     entry.owner = data;
+    entry.planned = false;
     entry.cached =
         RasterizeAttachment(data->attachments[std::size_t(key.attachment)], key.size, entry.sprite);
     if (entry.cached) {
         texels += std::size_t(entry.sprite.bitmap->width) * std::size_t(entry.sprite.bitmap->height);
+        made.push_back(&entry.sprite); // node-based map: the address stays
     }
-    const Entry& stored = entries.emplace(key, std::move(entry)).first->second;
-    if (stored.cached) {
-        made.push_back(&stored.sprite); // node-based map: the address stays
-    }
-    return stored;
+    return entry;
 }
 
 const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const SkeletonData>& data, int slot,
@@ -222,7 +220,7 @@ const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const S
         DropExpired();
         it = entries.end();
     }
-    if (it != entries.end()) {
+    if (it != entries.end() && !it->second.planned) {
         return it->second.cached ? &it->second.sprite : nullptr;
     }
     Pending& wait = pending[KeyHash()(key) % pending.size()];
@@ -241,14 +239,66 @@ const AttachmentSprite* AttachmentSpriteCache::Get(const std::shared_ptr<const S
             continue;
         }
         for (const auto& [packed, other] : s->entries) {
-            const Key alternate{data.get(), other, size};
-            if (int(packed >> 32) == slot && other >= 0 && std::size_t(other) < data->attachments.size() &&
-                !entries.contains(alternate)) {
-                Make(data, alternate);
+            if (int(packed >> 32) != slot || other < 0 || std::size_t(other) >= data->attachments.size()) {
+                continue;
+            }
+            const auto found = entries.find(Key{data.get(), other, size});
+            if (found == entries.end() || found->second.planned) {
+                Make(data, Key{data.get(), other, size});
             }
         }
     }
     return entry.cached ? &entry.sprite : nullptr;
+}
+
+void AttachmentSpriteCache::Plan(const std::shared_ptr<const SkeletonData>& data, int attachment,
+                                 const AttachmentSpriteSize& size) {
+    if (!data || attachment < 0 || std::size_t(attachment) >= data->attachments.size()) {
+        return;
+    }
+    const Key key{data.get(), attachment, size};
+    auto it = entries.find(key);
+    if (it != entries.end() && it->second.owner.expired()) {
+        DropExpired();
+        it = entries.end();
+    }
+    if (it != entries.end()) {
+        return;
+    }
+    Entry& entry = entries[key];
+    entry.owner = data;
+    entry.planned = true;
+    planned.push_back(key);
+}
+
+bool AttachmentSpriteCache::MadeOrPlanned(const SkeletonData* data, int attachment,
+                                          const AttachmentSpriteSize& size) const {
+    const auto it = entries.find(Key{data, attachment, size});
+    return it != entries.end() && !it->second.owner.expired();
+}
+
+void AttachmentSpriteCache::MakePlanned(int perFrame) {
+    if (plannedFrame != frame) {
+        plannedFrame = frame;
+        madeThisFrame = 0;
+    }
+    while (plannedTaken < planned.size() && madeThisFrame < perFrame) {
+        const Key key = planned[plannedTaken++];
+        const auto it = entries.find(key);
+        if (it == entries.end() || !it->second.planned) {
+            continue; // made already, or its data has gone
+        }
+        const std::shared_ptr<const SkeletonData> data = it->second.owner.lock();
+        if (!data) {
+            continue;
+        }
+        Make(data, key);
+        ++madeThisFrame;
+    }
+    if (plannedTaken == planned.size()) {
+        planned.clear();
+        plannedTaken = 0;
+    }
 }
 
 const AttachmentSprite* AttachmentSpriteCache::Find(const SkeletonData* data, int attachment,
@@ -272,7 +322,7 @@ std::span<const AttachmentSprite* const> AttachmentSpriteCache::TakeMade() {
 void AttachmentSpriteCache::DropExpired() {
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->second.owner.expired()) {
-            if (it->second.cached) {
+            if (it->second.cached && it->second.sprite.bitmap) {
                 texels -= std::size_t(it->second.sprite.bitmap->width) *
                           std::size_t(it->second.sprite.bitmap->height);
             }
@@ -284,7 +334,10 @@ void AttachmentSpriteCache::DropExpired() {
 }
 
 void AttachmentSpriteCache::Clear() {
+    ++clears;
     entries.clear();
+    planned.clear();
+    plannedTaken = 0;
     made.clear();
     madeTaken = 0;
     std::fill(pending.begin(), pending.end(), Pending{});

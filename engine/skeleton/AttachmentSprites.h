@@ -55,15 +55,28 @@ public:
     /// (a mouth, blinking eyes) then finds them ready.
     const AttachmentSprite* Get(const std::shared_ptr<const SkeletonData>& data, int slot, int attachment,
                                 const Skin* skin, const AttachmentSpriteSize& size);
+    /// Puts `attachment` at `size` on the list of sprites to make a few a frame (MakePlanned),
+    /// unless it is made or planned already. Until it is made it is drawn as if not planned.
+    void Plan(const std::shared_ptr<const SkeletonData>& data, int attachment, const AttachmentSpriteSize& size);
+    /// Whether the sprite is made (or known too big) or planned.
+    bool MadeOrPlanned(const SkeletonData* data, int attachment, const AttachmentSpriteSize& size) const;
+    /// Makes planned sprites, in the order planned, up to `perFrame` in a frame (NextFrame).
+    void MakePlanned(int perFrame);
+    /// Sprites planned and not made yet.
+    std::size_t PlannedLeft() const { return planned.size() - plannedTaken; }
     /// The sprite if it is made already; never makes one.
     const AttachmentSprite* Find(const SkeletonData* data, int attachment,
                                  const AttachmentSpriteSize& size) const;
     /// The sprites made since the last call (to upload them before they are drawn).
     std::span<const AttachmentSprite* const> TakeMade();
+    /// Sprites made (or known too big) and planned.
     std::size_t Size() const { return entries.size(); }
     /// Texels held by every sprite.
     std::size_t Texels() const { return texels; }
     void Clear();
+    /// How many times Clear has been called: what was worked out from the sprites held before
+    /// one is stale after it.
+    std::uint64_t Clears() const { return clears; }
 
     /// Largest side of a sprite, in texels.
     static constexpr int MaxSide = 1024;
@@ -88,7 +101,8 @@ private:
     struct Entry {
         std::weak_ptr<const SkeletonData> owner;
         AttachmentSprite sprite;
-        bool cached = false; // false: too big, drawn as triangles
+        bool cached = false;  // false: too big, drawn as triangles (or planned)
+        bool planned = false; // not made yet
     };
     void DropExpired();
     const Entry& Make(const std::shared_ptr<const SkeletonData>& data, const Key& key);
@@ -105,7 +119,12 @@ private:
     std::vector<const AttachmentSprite*> made;
     std::size_t madeTaken = 0;
     std::vector<Pending> pending = std::vector<Pending>(2048);
+    std::vector<Key> planned; // in the order planned
+    std::size_t plannedTaken = 0;
+    std::uint64_t plannedFrame = 0; // the frame of the last MakePlanned, and how many it made then
+    int madeThisFrame = 0;
     std::size_t texels = 0;
+    std::uint64_t clears = 0;
 };
 
 /// Rasterises `attachment` at `size` (exposed for tests). The fringe vertices are pushed out by

@@ -13,6 +13,13 @@ constexpr float TimeSlack = 1e-5f;
 } // namespace
 
 TweenManager::TweenManager(World& world_) : world(world_) {
+    // Slots for the tweens a busy screen runs at once, made now: a match reaching a new high of
+    // tweens at once late in play makes none. Taken in index order, as slots made on demand are.
+    freeSlots.reserve(ReadySlots);
+    for (std::uint32_t i = 0; i < ReadySlots; ++i) {
+        records.emplace_back();
+        freeSlots.push_back(ReadySlots - 1 - i);
+    }
     hookId = world.AddPhaseHook(FramePhase::Tweens, [this] {
         const Time& time = world.GetTime();
         Advance(time.DeltaTime(), time.UnscaledDeltaTime());
@@ -32,7 +39,9 @@ TweenHandle TweenManager::Start(Request request) {
         index = static_cast<std::uint32_t>(records.size());
         records.emplace_back();
         // Ending a tween pushes its slot here; the room is made now so that never allocates.
-        freeSlots.reserve(records.size());
+        if (freeSlots.capacity() < records.size()) {
+            freeSlots.reserve(2 * records.size());
+        }
     }
     TweenRecord& r = records[index];
     const std::uint32_t generation = r.generation;

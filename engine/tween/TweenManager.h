@@ -81,6 +81,8 @@ private:
     int hookId = 0;
     TimeMode defaultTimeMode = TimeMode::Game;
     Ease defaultEase = Ease::OutQuad;
+    /// Slots made with the manager; more are made when more tweens run at once.
+    static constexpr std::uint32_t ReadySlots = 128;
     // A deque keeps records in place while callbacks start tweens in the middle of an update.
     std::deque<detail::TweenRecord> records;
     std::vector<std::uint32_t> freeSlots;

@@ -5,6 +5,9 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -38,6 +41,29 @@ void UiRenderer::Draw(Painter& painter) {
         node.graphic->Draw({painter, node.toScreen, rt->GetRect(), node.alpha});
     }
     painter.SetClip(std::nullopt);
+    std::erase_if(kept, [](const Handle<GameObject>& h) { return !h.Get(); });
+    for (const Handle<GameObject>& root : kept) {
+        if (const GameObject* go = root.Get(); go && !go->IsActiveInHierarchy()) {
+            Prepare(go->GetTransform(), painter);
+        }
+    }
+}
+
+void UiRenderer::KeepReady(const GameObject& root) {
+    const Handle<GameObject> handle(const_cast<GameObject*>(&root));
+    if (std::find(kept.begin(), kept.end(), handle) == kept.end()) {
+        kept.push_back(handle);
+    }
+}
+
+void UiRenderer::Prepare(const Transform& t, Painter& painter) {
+    // A walk of its own rather than Text::PrepareAll, whose list of texts is made afresh each call.
+    if (const Text* text = t.GetGameObject().GetComponent<Text>()) {
+        text->Prepare(painter);
+    }
+    for (const Transform* child : t.Children()) {
+        Prepare(*child, painter);
+    }
 }
 
 } // namespace engine

@@ -20,11 +20,18 @@ public:
 
     /// Draws the canvases now through `painter`.
     void Draw(Painter& painter);
+    /// While `root` is not shown (inactive in its hierarchy), every frame makes its texts ready
+    /// (Text::Prepare: rasterised, and kept from being freed as unused): a panel made ahead then
+    /// shows without rasterising anything. For as long as `root` lives.
+    void KeepReady(const GameObject& root);
 
 private:
+    void Prepare(const Transform& t, Painter& painter);
+
     World& world;
     int overlayId;
     std::vector<UiNode> nodes; // reused each frame
+    std::vector<Handle<GameObject>> kept;
 };
 
 } // namespace engine

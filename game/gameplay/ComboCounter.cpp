@@ -13,6 +13,14 @@
 namespace game {
 
 void ComboCounter::OnEnable() {
+    // While hidden, the labels keep ready what they show from the tenth hit on: the number's
+    // digit cells and the word, so the first combo of a match rasterises nothing.
+    if (WorldLabel* label = number.Get()) {
+        label->readyText = "0";
+    }
+    if (WorldLabel* label = caption.Get(); label && label->readyText.empty()) {
+        label->readyText = label->text;
+    }
     shown = -1;
     pulse = 0;
     Show(MatchJudgements::Current().combo);
@@ -47,7 +55,11 @@ void ComboCounter::Show(int combo) {
         }
     }
     if (WorldLabel* label = caption.Get()) {
-        label->SetEnabled(visible);
+        if (visible) {
+            label->text.assign(label->readyText);
+        } else {
+            label->text.clear();
+        }
     }
 }
 

@@ -191,7 +191,10 @@ void GameplayController::WarmPools() {
             effects[lane].emplace_back(note.timeStart + effectLife[lane], -1);
         }
     }
-    SimplePool::Warm(prefab->GetGameObject(), MostAtOnce(notes) + 1);
+    const int notesAtOnce = MostAtOnce(notes) + 1;
+    SimplePool::Warm(prefab->GetGameObject(), notesAtOnce);
+    // Each note the pool hands out is listed once: room for all of them now, not mid-match.
+    lsObjectMove.reserve(lsObjectMove.size() + static_cast<std::size_t>(notesAtOnce));
     for (std::size_t i = 0; i < effects.size(); ++i) {
         if (engine::GameObject* effect = prefab->effectArrow[i].Get(); effect && !effects[i].empty()) {
             SimplePool::Warm(*effect, MostAtOnce(effects[i]) + 1);

@@ -18,6 +18,10 @@ class WorldLabel : public engine::Cloneable<WorldLabel, engine::Renderer2D> {
 public:
     /// UTF-8 text (default empty: nothing is drawn).
     std::string text;
+    /// A text the label is to show later (default none): while `text` is empty it is kept ready
+    /// at the label's size, rasterised or, for a number, its digit cells made, so that showing it
+    /// (or another number) costs no rasterising then.
+    std::string readyText;
     /// Line height in world units at scale 1 (default 0.6).
     float height = 0.6f;
     engine::Color color = engine::Color::White();
@@ -40,6 +44,9 @@ public:
     void SetColor(engine::Color value) { color = value; }
 
     void Draw(engine::Painter& painter, const engine::Camera2D& camera) const override;
+    /// Keeps `words` ready as this label would draw them (see Painter::PrepareText), drawing
+    /// nothing: for words it shows later, called each frame until then.
+    void KeepReady(engine::Painter& painter, const engine::Camera2D& camera, const std::string& words) const;
 };
 
 } // namespace game

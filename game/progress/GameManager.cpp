@@ -13,8 +13,6 @@
 namespace game {
 namespace {
 
-constexpr const char* questCompletedNotice = "A daily quest has been completed!";
-constexpr float questCompletedSeconds = 2.0f;
 constexpr const char* comebackText = "Your daily reward is ready! Comeback and feel the beat now!";
 constexpr int comebackSeconds = 86400;
 
@@ -166,7 +164,7 @@ void GameManager::ProgressQuest(Vexa_DailyQuest id, int value, bool isRelative) 
     } else if (entry->Progress >= config->Require) {
         entry->Status = QuestStatus::DONE;
         if (id != Vexa_DailyQuest::Login) {
-            ProgressHooks::Current().showWarning(questCompletedNotice, questCompletedSeconds);
+            ProgressHooks::Current().showWarning(QuestCompletedNotice, QuestCompletedSeconds);
         }
     }
     Database::SaveData();

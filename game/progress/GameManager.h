@@ -20,6 +20,9 @@ public:
     static constexpr float MinuteMarkDelay = 60.0f;
     /// Frame rate asked of the engine at start-up.
     static constexpr int FrameRate = 60;
+    /// The notice shown when a daily quest completes (not the login one), and for how long.
+    static constexpr const char* QuestCompletedNotice = "A daily quest has been completed!";
+    static constexpr float QuestCompletedSeconds = 2.0f;
 
     /// The live player record; none until start-up has loaded or created it.
     std::optional<GameData> Data;

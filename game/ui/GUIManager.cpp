@@ -104,21 +104,36 @@ engine::Transform* GUIManager::GetRootByType(PANEL_TYPE type) const {
     }
 }
 
+UIPanel* GUIManager::Prepare(UI_PANEL id) {
+    if (UIPanel* panel = GetPanel(id)) {
+        return panel;
+    }
+    UIPanel* panel = MakePanel(id);
+    if (panel) {
+        panel->GetGameObject().SetActive(false); // a template is kept inactive: this is for one that is not
+    }
+    return panel;
+}
+
+UIPanel* GUIManager::MakePanel(UI_PANEL id) {
+    UIPanel* source = GetTemplate(id);
+    engine::Transform* layer = GetRootByType(GetPanelType(id));
+    if (!source || !layer) {
+        engine::Log::Error(std::string("[GUIManager] no template for panel ") + std::string(ToString(id)) +
+                           " (assets/panels/" + std::string(ToString(id)) + ".json)");
+        return nullptr;
+    }
+    engine::GameObject& copy = GetWorld().Instantiate(source->GetGameObject(), layer);
+    UIPanel* panel = copy.GetComponent<UIPanel>();
+    initiedPanels[id] = panel;
+    return panel;
+}
+
 UIPanel* GUIManager::NewPanel(UI_PANEL id) {
     const PANEL_TYPE type = GetPanelType(id);
     UIPanel* panel = GetPanel(id);
-    if (!panel) {
-        UIPanel* source = GetTemplate(id);
-        engine::Transform* layer = GetRootByType(type);
-        if (!source || !layer) {
-            engine::Log::Error(std::string("[GUIManager] no template for panel ") +
-                               std::string(ToString(id)) + " (assets/panels/" + std::string(ToString(id)) +
-                               ".json)");
-            return nullptr;
-        }
-        engine::GameObject& copy = GetWorld().Instantiate(source->GetGameObject(), layer);
-        panel = copy.GetComponent<UIPanel>();
-        initiedPanels[id] = panel;
+    if (!panel && !(panel = MakePanel(id))) {
+        return nullptr;
     }
     engine::Handle<UIPanel> handle(panel);
     if (type == PANEL_TYPE::NOTIFICATION) {

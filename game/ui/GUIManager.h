@@ -51,6 +51,9 @@ public:
 
     /// The live panel for `id`, made if needed, registered as shown and brought to the front.
     UIPanel* NewPanel(UI_PANEL id);
+    /// Makes the live panel for `id` now, hidden and not registered as shown, unless it is made
+    /// already: opening it later (NewPanel) then only shows it. Null when there is no template.
+    UIPanel* Prepare(UI_PANEL id);
     UIPanel* GetPanel(UI_PANEL type) const;
     UIPanel* GetCurrentScreen() const;
     UIPanel* GetTopPopup() const;
@@ -101,6 +104,9 @@ protected:
 private:
     void EnsureCanvases();
     UIPanel* GetTemplate(UI_PANEL id) const;
+    /// A new live panel for `id` from its template, kept for reuse; null (and an error logged)
+    /// when there is no template.
+    UIPanel* MakePanel(UI_PANEL id);
     engine::Transform* GetRootByType(PANEL_TYPE type) const;
 
     std::map<UI_PANEL, engine::Handle<UIPanel>> initiedPanels;

@@ -7,6 +7,7 @@
 #include "engine/object/FieldList.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace game {
 
@@ -32,6 +33,15 @@ void PopupWarning::Show(std::string message, float duration) {
         return;
     }
     panel->OnAppear(std::move(message), duration);
+}
+
+void PopupWarning::KeepReady(std::string message) {
+    if (engine::Text* text = MessageText.Get()) {
+        text->SetText(std::move(message));
+    }
+    if (auto* renderer = GetWorld().FindService<engine::UiRenderer>()) {
+        renderer->KeepReady(GetGameObject());
+    }
 }
 
 void PopupWarning::OnAppear(std::string message, float duration) {

@@ -23,6 +23,9 @@ public:
     using UIPanel::OnAppear;
     /// The base appearance with a timed close after `duration` s, then the message.
     void OnAppear(std::string message, float duration);
+    /// Holds `message` while hidden and has its texts made ready, so that showing that message
+    /// (made ahead with GUIManager::Prepare) rasterises nothing then.
+    void KeepReady(std::string message);
 
     /// The fields a prefab sets, by name; reading a prefab and OnCloned both walk this list.
     template <class Field> void Fields(Field&& field) { field("MessageText", MessageText); }

@@ -27,6 +27,17 @@ protected:
     }
 };
 
+// Counts the begins and ends reported to it (without allocating, unlike Touching's set).
+class TouchCount : public Component {
+public:
+    int begun = 0;
+    int ended = 0;
+
+protected:
+    void OnTriggerEnter2D(Collider2D&) override { ++begun; }
+    void OnTriggerExit2D(Collider2D&) override { ++ended; }
+};
+
 // Wanders by a random step every fixed step, inside a field the size of a portrait screen.
 class Wander : public Component {
 public:
@@ -99,6 +110,50 @@ TEST(Physics2DSweep, ReportedContactsMatchEveryPairCheckedByHand) {
         }
     }
     Layers::Reset();
+}
+
+// Colliders that have never touched (notes falling towards the target) meet for the first time,
+// in pairs, after many quiet steps: the contacts and their reports take no allocation.
+TEST(Physics2DSweep, FirstTouchesAfterQuietStepsAllocateNothing) {
+    Layers::Reset();
+    for (const int pairCount : {1, 4, 25}) {
+        SCOPED_TRACE(pairCount);
+        World world;
+        auto& physics = world.Service<Physics2D>();
+        std::vector<GameObject*> movers;
+        for (int i = 0; i < pairCount; ++i) {
+            const float y = static_cast<float>(i) * 2;
+            GameObject& still = world.CreateObject("Target");
+            still.GetTransform().SetPosition({0, y, 0});
+            still.AddComponent<BoxCollider2D>().isTrigger = true;
+            still.AddComponent<TouchCount>();
+            GameObject& mover = world.CreateObject("Note");
+            mover.GetTransform().SetPosition({10, y, 0});
+            mover.AddComponent<BoxCollider2D>();
+            mover.AddComponent<TouchCount>();
+            movers.push_back(&mover);
+        }
+        for (int i = 0; i < 30; ++i) {
+            world.Step(0.02);
+        }
+        ASSERT_EQ(physics.ContactCount(), 0u);
+        AllocationCounter counter;
+        for (GameObject* mover : movers) {
+            mover->GetTransform().SetPosition({0, mover->GetTransform().Position().y, 0});
+        }
+        physics.Step();
+        EXPECT_EQ(physics.ContactCount(), static_cast<std::size_t>(pairCount));
+        for (GameObject* mover : movers) {
+            mover->GetTransform().SetPosition({10, mover->GetTransform().Position().y, 0});
+        }
+        physics.Step();
+        EXPECT_EQ(physics.ContactCount(), 0u);
+        EXPECT_EQ(counter.Count(), 0u);
+        for (GameObject* mover : movers) {
+            EXPECT_EQ(mover->GetComponent<TouchCount>()->begun, 1);
+            EXPECT_EQ(mover->GetComponent<TouchCount>()->ended, 1);
+        }
+    }
 }
 
 TEST(Physics2DSweep, SteadyStepsAllocateNothing) {

@@ -272,5 +272,38 @@ TEST_F(DigitStripTest, AFontWithKernedDigitsIsRasterisedWhole) {
     EXPECT_EQ(fonts.calls, calls + 2);
 }
 
+// Something to be shown later keeps its text ready each frame while hidden, for longer than an
+// unused text is kept: when it shows, nothing is rasterised, for a number (any number of that
+// font and size: its cells are made) as for a word.
+TEST_F(DigitStripTest, ATextKeptReadyShowsWithoutRasterising) {
+    struct Case {
+        const char* ready;
+        const char* shown;
+        int outline;
+    };
+    for (const Case c : {Case{"0", "1234", 2}, Case{"0", "10", 0}, Case{"7", "7", 1}, Case{"COMBO", "COMBO", 2}}) {
+        SCOPED_TRACE(std::string(c.ready) + " then " + c.shown);
+        TextCache cache{device, fonts};
+        Painter kept{device, textures, &cache};
+        TextRequest r;
+        r.fontPath = "grid.ttf";
+        r.pixelSize = 14;
+        r.outlinePixels = c.outline;
+        r.text = c.ready;
+        const Rect box{0, -14, 200, 14};
+        for (int frame = 0; frame < 300; ++frame) {
+            kept.PrepareText(r, box.width);
+            cache.EndFrame();
+        }
+        const int calls = fonts.calls;
+        device.Clear(Color::Black());
+        r.text = c.shown;
+        kept.DrawText(r, box, Affine2{1, 0, 0, -1, 0, 0}, VerticalAlign::Top, Color::White(), outlineColor);
+        kept.Flush();
+        EXPECT_EQ(fonts.calls, calls);
+        EXPECT_FALSE(device.quads.empty()) << "drawn";
+    }
+}
+
 } // namespace
 } // namespace engine

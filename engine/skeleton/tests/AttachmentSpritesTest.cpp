@@ -4,6 +4,7 @@
 #include "engine/render/raster/SoftwareRasterDevice.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonDrawing.h"
+#include "engine/skeleton/tests/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,92 @@ TEST(AttachmentSprites, MadeOnlyOnceTheSizeHolds) {
         cache.Get(other, 0, 0, nullptr, size);
     }
     EXPECT_EQ(cache.Size(), 1u); // the new one only
+}
+
+// A dancer whose poses scale her body up to twice its size, and a slot shown only while she
+// sings: poses a view reaches only long after it is set up.
+const char* DancerJson = R"({
+  "bones": [
+    {"name": "root"},
+    {"name": "body", "parent": "root", "y": 10},
+    {"name": "head", "parent": "body", "y": 12}
+  ],
+  "slots": [
+    {"name": "body", "bone": "body", "attachment": "torso"},
+    {"name": "head", "bone": "head", "attachment": "face"},
+    {"name": "note", "bone": "head"}
+  ],
+  "skins": {
+    "default": {
+      "body": {"torso": {"type": "rect", "width": 10, "height": 20, "radius": 3, "fill": "#ff0000",
+                          "outline": "#000000", "outlineWidth": 1}},
+      "head": {"face": {"type": "circle", "r": 5, "fill": "#ffcc99"},
+               "wink": {"type": "ellipse", "rx": 5, "ry": 3, "segments": 16, "fill": "#ffcc99"}},
+      "note": {"quaver": {"type": "circle", "cx": 8, "cy": 6, "r": 2, "fill": "#202020"}}
+    }
+  },
+  "animations": {
+    "idle": {"duration": 1, "bones": {"head": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 10}]}}},
+    "jump": {"bones": {"body": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.5, "x": 2, "y": 1.6}]}}},
+    "sing": {"duration": 1, "slots": {"note": {"attachment": [{"time": 0.2, "name": "quaver"}]},
+                                        "head": {"attachment": [{"time": 0.4, "name": "wink"}]}}}
+  }
+})";
+
+// Once a view has been drawn for a while, drawing it in poses it has not shown yet (its body
+// grown, a slot first shown, another attachment swapped in) takes no sprite making at all: the
+// sprites of every pose its animations reach were made while it was set up.
+TEST(AttachmentSprites, PosesFirstShownLateDrawWithoutAllocating) {
+    const SkeletonLoadResult loaded = LoadSkeletonData(DancerJson, "dancer.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    struct Case {
+        const char* name;
+        float scale; // screen pixels per skeleton unit
+    };
+    // The third is the first again: a cleared cache makes them all again.
+    for (const Case c : {Case{"near", 6}, Case{"far", 2.5f}, Case{"near again", 6}}) {
+        SCOPED_TRACE(c.name);
+        AttachmentSpriteCache::Shared().Clear();
+        World world;
+        GameObject& go = world.CreateObject("Dancer");
+        auto made = std::make_unique<SkeletonAnimation>();
+        made->skeletonData = loaded.data;
+        made->startingAnimation = "idle";
+        auto& view = static_cast<SkeletonAnimation&>(go.AddComponent(std::move(made)));
+        const Affine2 toScreen{c.scale, 0, 0, -c.scale, 160, 260};
+        SoftwareRasterDevice device(320, 280);
+        TextureCache textures(device);
+        Painter painter(device, textures, nullptr);
+        SetSkeletonDrawMode(SkeletonDrawMode::Sprites);
+        std::size_t spritesBefore = 0;
+        auto drawFrames = [&](int frames, std::size_t& allocations) {
+            for (int frame = 0; frame < frames; ++frame) {
+                world.Step(1.0 / 60);
+                view.RefreshMesh();
+                AttachmentSpriteCache::Shared().NextFrame();
+                device.Clear(Color::Hex(0x4a7fc0));
+                {
+                    AllocationCounter counter;
+                    DrawSkeletonMesh(view, painter, toScreen, 1);
+                    allocations += counter.Count();
+                }
+                painter.Flush();
+            }
+        };
+        std::size_t setUp = 0;
+        drawFrames(60, setUp); // settles, then the sprites of every pose are made
+        EXPECT_GT(setUp, 0u);
+        spritesBefore = AttachmentSpriteCache::Shared().Size();
+        for (const char* animation : {"jump", "sing", "idle"}) {
+            SCOPED_TRACE(animation);
+            view.GetAnimationState().SetAnimation(0, animation, false);
+            std::size_t allocations = 0;
+            drawFrames(90, allocations); // well past the time a new size waits for its sprite
+            EXPECT_EQ(allocations, 0u);
+        }
+        EXPECT_EQ(AttachmentSpriteCache::Shared().Size(), spritesBefore);
+    }
+    AttachmentSpriteCache::Shared().Clear();
 }
 
 } // namespace

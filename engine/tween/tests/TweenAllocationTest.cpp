@@ -94,6 +94,30 @@ TEST_F(TweenAllocation, EndedTweensLeaveSlotsThatNewOnesReuse) {
               0);
 }
 
+// A manager has slots from the start: the first time this many tweens run at once (a busy stretch
+// late in a match) costs nothing either.
+TEST_F(TweenAllocation, AFreshManagerRunsManyTweensAtOnceWithoutAllocating) {
+    for (const int atOnce : {1, 40, 100}) {
+        SCOPED_TRACE(atOnce);
+        World fresh;
+        std::vector<Transform*> moved;
+        for (int i = 0; i < atOnce; ++i) {
+            moved.push_back(&fresh.CreateObject("T").GetTransform());
+        }
+        TweenManager& tweens = fresh.Service<TweenManager>();
+        EXPECT_EQ(AllocationsDuring([&] {
+                      for (Transform* t : moved) {
+                          Tween::LocalMoveX(*t, 1, 0.1f);
+                      }
+                      for (int i = 0; i < 10; ++i) {
+                          tweens.Advance(1.0f / 60, 1.0f / 60);
+                      }
+                  }),
+                  0);
+        EXPECT_EQ(tweens.ActiveCount(), 0);
+    }
+}
+
 // What a note hit starts: a counting value tween tied to a label, a punch, a completion. Once the
 // pool has slots, starting them again costs nothing, std::function setters included.
 TEST_F(TweenAllocation, StartingValueTweensWithSmallCallbacksDoesNotAllocate) {

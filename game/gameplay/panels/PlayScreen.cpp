@@ -20,11 +20,14 @@
 #include "game/gameplay/panels/PopupPause.h"
 #include "game/gameplay/panels/PopupStart.h"
 #include "game/gameplay/panels/WinScreen.h"
+#include "game/progress/GameManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PopupWarning.h"
 #include "game/ui/Utils.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tween/Tween.h"
@@ -35,6 +38,19 @@
 namespace game {
 
 namespace {
+
+// Every grade's word, kept ready at the grade popup's size while none shows: the first grade of
+// a match, or one after a long quiet stretch, rasterises nothing.
+void KeepGradeWordsReady(const void* target, engine::Painter& painter, const engine::Camera2D& camera) {
+    const ObjectPerfect* grade = static_cast<const PlayScreen*>(target)->objStateTemplate.Get();
+    const WorldLabel* label = grade ? grade->image.Get() : nullptr;
+    if (!label) {
+        return;
+    }
+    for (const GradeLook& look : grade->lsSprite) {
+        label->KeepReady(painter, camera, look.text);
+    }
+}
 
 bool IsEndless() {
     return Context::modePlay == MODE_PLAY::ENDLESS_MODE;
@@ -101,6 +117,14 @@ void PlayScreen::OnAppear(bool isReload) {
     Init(isReload);
 }
 
+void PlayScreen::OnDestroy() {
+    if (auto* renderer = GetWorld().FindService<engine::SceneRenderer>(); renderer && gradeWordsCollector >= 0) {
+        renderer->RemoveCollector(gradeWordsCollector);
+    }
+    gradeWordsCollector = -1;
+    UIPanel::OnDestroy();
+}
+
 void PlayScreen::Awake() {
     UIPanel::Awake();
     skeGirlfriend = FindPart<engine::SkeletonGraphic>(*this, "Stage/Girlfriend");
@@ -138,6 +162,19 @@ void PlayScreen::Init(bool isReload) {
             SimplePool::Spawn(objStateTemplate->GetGameObject(), {0, ObjectPerfect::ShowY, 0}, 0, false);
         objStateClone = clone.GetComponent<ObjectPerfect>();
         clone.SetActive(false);
+    }
+    if (gradeWordsCollector < 0) {
+        if (auto* renderer = GetWorld().FindService<engine::SceneRenderer>()) {
+            gradeWordsCollector =
+                renderer->AddCollector([this](engine::World&, std::vector<engine::SceneRenderer::WorldItem>& out) {
+                    out.push_back({0, 0, 0, this, &KeepGradeWordsReady});
+                });
+        }
+    }
+    // The notice a daily quest shows when it completes mid-match is made now, its texts kept
+    // ready, not in play.
+    if (auto* notice = Gui ? dynamic_cast<PopupWarning*>(Gui->Prepare(UI_PANEL::PopupWarning)) : nullptr) {
+        notice->KeepReady(GameManager::QuestCompletedNotice);
     }
     SetProgress(0, false);
     GetSongData();

@@ -101,8 +101,11 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    /// The renderer's collector that keeps the grade words ready (-1: none).
+    int gradeWordsCollector = -1;
     void Init(bool isReload);
     void GetSongData();
     void InitEnemy();

@@ -157,7 +157,7 @@ TEST_F(StageDrawingTest, TheComboShowsFromTenInARowAndAMissClearsIt) {
     }
     ASSERT_EQ(hits, 12);
     EXPECT_EQ(shownAt, (std::vector<std::string>{"", "", "", "", "", "", "", "", "", "10", "11", "12"}));
-    EXPECT_TRUE(counter->caption->IsEnabled());
+    EXPECT_EQ(counter->caption->text, "COMBO");
     // The last note is let fall: the bot stops and the target leaves the lanes.
     controller->SetAutoplay(false);
     Target().GetTransform().SetPosition({3.5f, GameplayController::TargetY, 0});
@@ -167,7 +167,7 @@ TEST_F(StageDrawingTest, TheComboShowsFromTenInARowAndAMissClearsIt) {
     Step();
     ASSERT_EQ(log.misses, 1);
     EXPECT_EQ(counter->number->text, "");
-    EXPECT_FALSE(counter->caption->IsEnabled());
+    EXPECT_EQ(counter->caption->text, "");
     EXPECT_EQ(MatchJudgements::Current().maxCombo, 12);
 }
 

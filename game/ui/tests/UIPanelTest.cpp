@@ -123,5 +123,29 @@ TEST_F(GuiTest, TheWarningShowsItsMessageAndRestartsItsTimer) {
     EXPECT_FALSE(popup->GetGameObject().IsActiveSelf());
 }
 
+// A panel made ahead (a match makes its notice before play) is hidden and not listed as shown
+// until it is opened; opening it then shows that same panel rather than making another.
+TEST_F(GuiTest, APanelMadeAheadOpensAsItselfAndStaysHiddenUntilThen) {
+    AddTemplate(
+        R"({"name": "PopupWarning", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        "components": [{"type": "PopupWarning"}],
+        "children": [{"name": "Box", "children": [{"name": "MessageText", "components": [{"type": "Text"}]}]}]})");
+    UIPanel* ahead = gui->Prepare(UI_PANEL::PopupWarning);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(gui->Prepare(UI_PANEL::PopupWarning), ahead) << "made once";
+    Seconds(0.5);
+    EXPECT_FALSE(ahead->GetGameObject().IsActiveInHierarchy());
+    EXPECT_TRUE(gui->ShowingPopups().empty());
+    EXPECT_EQ(gui->GetTopPopup(), nullptr);
+    PopupWarning::Show("A daily quest has been completed!", 2);
+    EXPECT_EQ(gui->GetPanel(UI_PANEL::PopupWarning), ahead);
+    EXPECT_TRUE(ahead->GetGameObject().IsActiveInHierarchy());
+    EXPECT_EQ(static_cast<PopupWarning*>(ahead)->MessageText->GetText(), "A daily quest has been completed!");
+    EXPECT_EQ(gui->ShowingPopups().size(), 1u);
+    Seconds(2.1);
+    EXPECT_FALSE(ahead->GetGameObject().IsActiveSelf()) << "closed by its timer as always";
+    EXPECT_EQ(gui->Prepare(UI_PANEL::PopupRate), nullptr) << "no template: nothing made";
+}
+
 } // namespace
 } // namespace game::testing

@@ -8,6 +8,7 @@
 #include "game/gameplay/MatchHooks.h"
 #include "game/gameplay/MatchSettings.h"
 #include "game/gameplay/RegisterGameplayComponents.h"
+#include "game/gameplay/ObjectPerfect.h"
 #include "game/gameplay/panels/HeartRow.h"
 #include "game/gameplay/panels/LoseScreen.h"
 #include "game/gameplay/panels/MenuRoutes.h"
@@ -19,6 +20,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PopupWarning.h"
 #include "game/ui/RegisterUiComponents.h"
 
 #include "engine/object/GameObject.h"
@@ -28,6 +30,7 @@
 #include "engine/platform/SimulatedClocks.h"
 #include "engine/render/Affine2.h"
 #include "engine/render/DesignSpace.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Button.h"
@@ -176,6 +179,61 @@ protected:
     int starts = 0;
     int menuShown = 0;
 };
+
+// Counts what is rasterised; the device keeps nothing.
+struct CountedFonts final : engine::FontRasterizer {
+    std::optional<engine::RasterizedText> Rasterize(const engine::TextRequest& r) override {
+        ++calls;
+        engine::RasterizedText t;
+        t.fill = engine::Bitmap(static_cast<int>(r.text.size()) * r.pixelSize / 2 + 1, r.pixelSize);
+        return t;
+    }
+    int calls = 0;
+};
+struct NoDevice final : engine::RenderDevice {
+    engine::TextureId CreateTexture(int, int, const std::uint8_t*) override { return next++; }
+    void DestroyTexture(engine::TextureId) override {}
+    void Clear(engine::Color) override {}
+    void SetClipRect(std::optional<engine::Rect>) override {}
+    void DrawTriangles(engine::TextureId, std::span<const engine::RenderVertex>,
+                       std::span<const std::uint32_t>) override {}
+    float PixelScale() const override { return 1; }
+    engine::TextureId next = 1;
+};
+
+// Once a match is set up, what it shows only later draws without rasterising anything: each
+// grade's word the first time it pops up, and the daily quest's notice when a quest completes.
+TEST_F(MatchPanels, GradeWordsAndTheQuestNoticeAreReadyBeforeTheyShow) {
+    NoDevice device;
+    CountedFonts fonts;
+    world.Service<engine::SceneRenderer>().Attach(&device, &fonts);
+    PlayScreen::Show(true);
+    Run(3); // longer than an unused text is kept
+    UIPanel* notice = Singleton<GUIManager>::Instance()->GetPanel(UI_PANEL::PopupWarning);
+    ASSERT_NE(notice, nullptr) << "made with the match";
+    EXPECT_FALSE(notice->GetGameObject().IsActiveInHierarchy());
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"a perfect", [&] { Screen().objStateClone->Setup(ObjectPerfect::Perfect); }},
+        {"a good", [&] { Screen().objStateClone->Setup(ObjectPerfect::Good); }},
+        {"a miss", [&] { Screen().objStateClone->Setup(ObjectPerfect::Miss); }},
+        {"the quest notice",
+         [] { PopupWarning::Show(GameManager::QuestCompletedNotice, GameManager::QuestCompletedSeconds); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = fonts.calls;
+        c.show();
+        Run(0.1f);
+        EXPECT_EQ(fonts.calls, before);
+    }
+    EXPECT_EQ(Singleton<GUIManager>::Instance()->GetPanel(UI_PANEL::PopupWarning), notice);
+    EXPECT_TRUE(notice->GetGameObject().IsActiveInHierarchy()) << "shown";
+    world.Service<engine::SceneRenderer>().Attach(nullptr, nullptr);
+}
 
 TEST_F(MatchPanels, TheLastHeartOpensTheLoseScreenOnce) {
     PlayScreen::Show(true);
