@@ -27,6 +27,14 @@ inline constexpr double MaxStretchSpeed = 4.0;
 std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
                         const std::filesystem::path& scratchFolder, StopToken stop = {});
 
+/// The browser build's stretcher (SoundTouch), where it is built (also on the desktop when SoundTouch
+/// is installed, so that it is tested there): TimeStretch's contract, in one pass, the sound cut
+/// where a sound starts and each part stretched on its own, so that every start lands on its time
+/// divided by the speed. TimeStretch uses it where Rubber Band is not built.
+bool CanSoundTouchStretch();
+std::string SoundTouchStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
+                              const std::filesystem::path& scratchFolder, StopToken stop = {});
+
 /// A clip of `source`'s sound at `speed`, stretched once when its data is loaded (the source's
 /// own loaded samples are used if it has them; otherwise it loads them for itself). Main thread.
 std::shared_ptr<AudioClip> StretchedClip(const AudioClip& source, double speed,
