@@ -21,16 +21,17 @@ inline constexpr double MaxStretchSpeed = 4.0;
 
 /// `in` played at `speed` with its pitch kept, into `out` (begun by this call, in `scratchFolder`
 /// when not empty): round(frames / speed) frames, a sound at t seconds in `in` lands at t / speed
-/// (the stretch is linear, not shaped around transients), so a chart timed on `in` plays on it
-/// with every time divided by `speed`. Reads `in` once from start to end and hands back its
-/// mapped pages behind it. Returns an error text, or empty.
+/// (the stretch is linear), so a chart timed on `in` plays on it with every time divided by
+/// `speed`: the sound is cut where a sound starts and each part is stretched on its own, so that
+/// nothing of it is heard before its place. Reads `in` from start to end (to find the starts, then
+/// part by part to stretch them) and hands back its mapped pages behind it. Returns an error
+/// text, or empty.
 std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
                         const std::filesystem::path& scratchFolder, StopToken stop = {});
 
 /// The browser build's stretcher (SoundTouch), where it is built (also on the desktop when SoundTouch
-/// is installed, so that it is tested there): TimeStretch's contract, in one pass, the sound cut
-/// where a sound starts and each part stretched on its own, so that every start lands on its time
-/// divided by the speed. TimeStretch uses it where Rubber Band is not built.
+/// is installed, so that it is tested there): TimeStretch's contract. TimeStretch uses it where
+/// Rubber Band is not built.
 bool CanSoundTouchStretch();
 std::string SoundTouchStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
                               const std::filesystem::path& scratchFolder, StopToken stop = {});

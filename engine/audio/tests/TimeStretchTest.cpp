@@ -110,13 +110,25 @@ std::vector<double> FirstHeard(const ClipSamples& clip, const std::vector<double
 
 } // namespace
 
-// The browser's stretcher (SoundTouch), at the practice speeds: every click starts where its start
+// Each stretcher of the build (the desktop's Rubber Band, the browser's SoundTouch, built on the
+// desktop too where it is installed), at the practice speeds: every click starts where its start
 // in the source divided by the speed puts it, within 5 ms (heard early, it would be a beat ahead of
 // the chart's notes). The clicks come at uneven gaps, so they fall at every place of the
-// stretcher's pieces; alone, and over a steady tone as music has under its beats.
-TEST(TimeStretch, SoundTouchClicksStartOnTheirTimeAtEverySpeed) {
-    if (!CanSoundTouchStretch()) {
-        GTEST_SKIP() << "built without SoundTouch (libsoundtouch-dev)";
+// stretchers' pieces and windows; alone, and over a steady tone as music has under its beats.
+TEST(TimeStretch, ClicksStartOnTheirTimeAtEverySpeed) {
+    using Stretch = std::string (*)(const ClipSamples&, double, ClipSamplesBuilder&,
+                                    const std::filesystem::path&, StopToken);
+    struct Stretcher {
+        const char* name;
+        bool built;
+        Stretch stretch;
+    };
+    const Stretcher stretchers[] = {
+        {"the build's own", CanTimeStretch(), &TimeStretch},
+        {"SoundTouch", CanSoundTouchStretch(), &SoundTouchStretch},
+    };
+    if (!CanTimeStretch() && !CanSoundTouchStretch()) {
+        GTEST_SKIP() << "built without a time-stretcher";
     }
     struct Sound {
         const char* name;
@@ -145,35 +157,72 @@ TEST(TimeStretch, SoundTouchClicksStartOnTheirTimeAtEverySpeed) {
         }
         const ClipSamples source(std::move(pcm));
         const std::vector<double> starts = FirstHeard(source, clicks, 1.0);
-        for (const double speed : {0.5, 0.75, 1.25, 1.5}) {
-            ClipSamplesBuilder builder;
-            ASSERT_EQ(SoundTouchStretch(source, speed, builder, {}), "");
-            std::string error;
-            const auto stretched = builder.Finish(error);
-            ASSERT_NE(stretched, nullptr) << error;
-            EXPECT_EQ(stretched->frames, std::llround(seconds * AudioSampleRate / speed));
-            const std::vector<double> heard = FirstHeard(*stretched, starts, 1.0 / speed);
-            double worst = 0;
-            for (std::size_t i = 0; i < starts.size(); ++i) {
-                const double off = heard[i] < 0 ? 1.0 : heard[i] - starts[i] / speed;
-                worst = std::max(worst, std::abs(off));
-                EXPECT_LE(std::abs(off), 0.005)
-                    << sound.name << ", speed " << speed << ": the click at " << starts[i]
-                    << " s is heard at " << heard[i] << " s, not " << starts[i] / speed;
+        for (const Stretcher& stretcher : stretchers) {
+            if (!stretcher.built) {
+                continue;
             }
-            std::printf("%s, speed %.2f: worst onset error %.1f ms over %zu clicks\n", sound.name, speed,
-                        worst * 1000, starts.size());
-            // The tone goes on up to each click: the sound is not cut short before a start.
-            for (std::size_t i = 0; sound.bed > 0 && i < starts.size(); ++i) {
-                const auto to = std::llround((starts[i] / speed - 0.001) * AudioSampleRate);
-                double sum = 0;
-                for (std::int64_t f = to - AudioSampleRate / 100; f < to; ++f) {
-                    sum += std::pow(double(stretched->Interleaved()[f * 2]), 2);
+            for (const double speed : {0.5, 0.75, 1.25, 1.5}) {
+                ClipSamplesBuilder builder;
+                ASSERT_EQ(stretcher.stretch(source, speed, builder, {}, {}), "");
+                std::string error;
+                const auto stretched = builder.Finish(error);
+                ASSERT_NE(stretched, nullptr) << error;
+                EXPECT_EQ(stretched->frames, std::llround(seconds * AudioSampleRate / speed));
+                const std::vector<double> heard = FirstHeard(*stretched, starts, 1.0 / speed);
+                double worst = 0;
+                for (std::size_t i = 0; i < starts.size(); ++i) {
+                    const double off = heard[i] < 0 ? 1.0 : heard[i] - starts[i] / speed;
+                    worst = std::max(worst, std::abs(off));
+                    EXPECT_LE(std::abs(off), 0.005)
+                        << stretcher.name << ", " << sound.name << ", speed " << speed << ": the click at "
+                        << starts[i] << " s is heard at " << heard[i] << " s, not " << starts[i] / speed;
                 }
-                const double level = std::sqrt(sum / (AudioSampleRate / 100));
-                EXPECT_GT(level, 0.5 * sound.bed / std::sqrt(2.0))
-                    << "speed " << speed << ": the tone in the 10 ms before the click at "
-                    << starts[i] / speed << " s is at " << level;
+                std::printf("%s, %s, speed %.2f: worst onset error %.1f ms over %zu clicks\n", stretcher.name,
+                            sound.name, speed, worst * 1000, starts.size());
+                // The tone goes on up to each click: the sound is not cut short before a start.
+                for (std::size_t i = 0; sound.bed > 0 && i < starts.size(); ++i) {
+                    const auto to = std::llround((starts[i] / speed - 0.001) * AudioSampleRate);
+                    double sum = 0;
+                    for (std::int64_t f = to - AudioSampleRate / 100; f < to; ++f) {
+                        sum += std::pow(double(stretched->Interleaved()[f * 2]), 2);
+                    }
+                    const double level = std::sqrt(sum / (AudioSampleRate / 100));
+                    EXPECT_GT(level, 0.5 * sound.bed / std::sqrt(2.0))
+                        << stretcher.name << ", speed " << speed
+                        << ": the tone in the 10 ms before the click at " << starts[i] / speed << " s is at "
+                        << level;
+                }
+            }
+        }
+    }
+}
+
+// Sounds too short to hold a part, or none at all, come out at their exact length too.
+TEST(TimeStretch, ShortSoundsKeepTheirLength) {
+    using Stretch = std::string (*)(const ClipSamples&, double, ClipSamplesBuilder&,
+                                    const std::filesystem::path&, StopToken);
+    const std::pair<bool, Stretch> stretchers[] = {{CanTimeStretch(), &TimeStretch},
+                                                   {CanSoundTouchStretch(), &SoundTouchStretch}};
+    for (const std::int64_t frames : {0, 1, 100, 2881, 5000}) {
+        Pcm16 pcm;
+        pcm.channels = 2;
+        pcm.samples.assign(static_cast<std::size_t>(frames) * 2, 0);
+        for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
+            pcm.samples[i] = static_cast<std::int16_t>(i % 2 ? 9000 : -9000); // loud from its first frame
+        }
+        const ClipSamples source(std::move(pcm));
+        for (const auto& [built, stretch] : stretchers) {
+            for (const double speed : {0.5, 1.5}) {
+                if (!built) {
+                    continue;
+                }
+                ClipSamplesBuilder builder;
+                ASSERT_EQ(stretch(source, speed, builder, {}, {}), "");
+                std::string error;
+                const auto out = builder.Finish(error);
+                ASSERT_NE(out, nullptr) << error;
+                EXPECT_EQ(out->frames, std::llround(double(frames) / speed))
+                    << frames << " frames at " << speed;
             }
         }
     }
