@@ -62,8 +62,11 @@ std::vector<std::int64_t> FindParts(const ClipSamples& in, StopToken stop) {
     int next = 0;
     const auto values = static_cast<std::size_t>(in.channels);
     for (std::int64_t at = 0, step = 0; at < in.frames; at += OnsetHop, ++step) {
-        if (step % 1024 == 0 && stop.stop_requested()) {
-            return {};
+        if (step % 1024 == 0) {
+            if (stop.stop_requested()) {
+                return {};
+            }
+            in.ReleaseBefore(at); // read again part by part
         }
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(OnsetHop, in.frames - at));
         const std::int16_t* src = in.Interleaved() + at * in.channels;
