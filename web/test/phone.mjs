@@ -179,11 +179,23 @@ class Page {
     return path.join(out, file);
   }
   async close() { await send("Target.closeTarget", { targetId: this.targetId }); }
+  // Closes the tab as a player does (its leave prompt runs first); where the page asks to stay,
+  // stays and tries again a moment later. Returns how many times it was asked.
+  async closeAsPlayer() {
+    for (let asked = 0; ; asked++) {
+      const before = this.prompts.length;
+      await this.cmd("Page.close");
+      await sleep(300);
+      if (this.prompts.length === before) return asked;
+      if (asked >= 20) throw new Error(`the page still asks to stay after ${asked} tries to close it`);
+      await sleep(500);
+    }
+  }
 }
 
 async function main() {
   await send("Target.setDiscoverTargets", { discover: false }).catch(() => {});
-  const page = await new Page().open();
+  let page = await new Page().open();
   currentPage = page;
 
   // --- First visit: load, first frame, main screen ---
@@ -398,7 +410,7 @@ async function main() {
     check(false, "a HARD match runs for the frame rate figure", hard.message);
   }
 
-  await mySongs(page);
+  page = await mySongs(page); // it closes the tab once and goes on in a new one
 
   // --- Other windows: the canvas follows a resize, holds the picture at its design size, and never
   // has more pixels than the screen ---
@@ -441,6 +453,7 @@ async function songListByTaps(page) {
 }
 
 async function mySongs(page) {
+  // Returns the tab it ends in.
   const fixtures = path.join(out, "fixtures");
   // A reload and the taps to the My songs tab; `waitMs` for the page's copy to IndexedDB first.
   const toMySongs = async (waitMs = 10000) => {
@@ -457,12 +470,13 @@ async function mySongs(page) {
   const known = new Set((await page.state()).mySongs.map((s) => s.id));
   // One plain audio file (charted by its onsets), a file named as audio that the browser cannot
   // decode (refused, nothing stored; Import then chooses again), and a chart chosen together
-  // with its audio. The first is followed by a reload at once, the moment it is listed: the page
-  // stores it in memory and copies it to IndexedDB, and a reload during the copy must not lose it.
+  // with its audio. The first is followed by a reload at once, the moment it is listed, the last
+  // by closing the tab at once: the page stores a song in memory and copies it to IndexedDB, and
+  // leaving during the copy must not lose it.
   const cases = [
-    { what: "a click track (OGG)", files: ["click.ogg"], title: "click", reloadAtOnce: true },
+    { what: "a click track (OGG)", files: ["click.ogg"], title: "click", leave: "reload" },
     { what: "a text file named .ogg", files: ["not_audio.ogg"], refused: /not_audio\.ogg: not an audio file this game can read/ },
-    { what: "a chart with its audio (SSC + OGG)", files: ["song.ssc", "click.ogg"], title: "Phone Clicks" },
+    { what: "a chart with its audio (SSC + OGG)", files: ["song.ssc", "click.ogg"], title: "Phone Clicks", leave: "close" },
   ];
   const imported = [];
   for (const c of cases) {
@@ -488,18 +502,23 @@ async function mySongs(page) {
     check(added && added.title === c.title, `${c.what} chosen in the file chooser is imported`,
           added ? `"${added.title}" as ${added.id}` : after.message);
     if (added) { known.add(added.id); imported.push(added); }
-    if (added && c.reloadAtOnce) {
-      const asked = await toMySongs(0);
+    if (added && c.leave) {
+      let asked = 0;
+      if (c.leave === "close") {
+        asked = await page.closeAsPlayer();
+        page = currentPage = await new Page().open();
+      }
+      asked += await toMySongs(0);
       const back = (await page.state()).mySongs;
       const kept = back.some((m) => m.id === added.id);
-      check(kept, `${c.what} is still listed after a reload the moment it was imported`,
-            `${asked ? `the page asked to stay ${asked} time(s), then let the reload go` : "the page did not ask to stay"}; listed: ${back.map((m) => m.title).join(", ") || "nothing"}`);
+      check(kept, `${c.what} is still listed after ${c.leave === "close" ? "closing its tab" : "a reload"} the moment it was imported${c.leave === "close" ? ", in a new tab" : ""}`,
+            `${asked ? `the page asked to stay ${asked} time(s), then let the player leave` : "the page did not ask to stay"}; listed: ${back.map((m) => m.title).join(", ") || "nothing"}`);
       if (!kept) { known.delete(added.id); imported.pop(); } // the checks below count what is there
     }
     await sleep(600);
   }
   await page.cmd("Page.setInterceptFileChooserDialog", { enabled: false });
-  if (!imported.length) return;
+  if (!imported.length) return page;
 
   // The first cell's PLAY starts its match (the list goes by title).
   const byTitle = (a, b) => (a.title < b.title ? -1 : a.title > b.title ? 1 : a.id < b.id ? -1 : 1);
@@ -544,6 +563,7 @@ async function mySongs(page) {
   await sleep(400);
   await page.screenshot("mysongs-speed.png");
   await play(`at 0.5x, PLAY on "${first.title}" starts a practice match`, 0.5);
+  return page;
 }
 
 // The share of pixels that differ (by more than a little, any channel) between two screenshots,
