@@ -26,6 +26,7 @@
 #include "game/screens/shop/ShopScreen.h"
 #include "game/screens/story/RegisterStoryComponents.h"
 #include "game/services/ads/AdHooks.h"
+#include "game/services/ads/AdManager.h"
 #include "game/services/analytics/AnalyticManager.h"
 #include "game/services/cloud/GameServices.h"
 #include "game/services/cloud/ServicesStartup.h"
@@ -98,19 +99,56 @@ void FillMetaRoutes() {
     };
 }
 
-struct EarlyCatalogue {
-    std::string assetsDir;
-    std::future<CatalogueLoadResult> result;
-};
-std::optional<EarlyCatalogue> earlyCatalogue;
+// Every component type a scene or panel file may name. Registered before any of those files is
+// read (and so before a thread reads them); the start-up components are registered again once
+// the catalogue they hand out is loaded (Register).
+void RegisterComponentTypes() {
+    RegisterUiComponents();
+    RegisterGameplayComponents();
+    RegisterMatchPanelComponents();
+    RegisterTweenerComponents();
+    RegisterQuestComponents();
+    RegisterDailyRewardComponents();
+    RegisterWheelComponents();
+    RegisterLivesComponents();
+    RegisterSettingsComponents();
+    RegisterDatingComponents();
+    RegisterMenuComponents();
+    RegisterStoryComponents();
+    RegisterShopComponents();
+    RegisterAdComponents(engine::PrefabRegistry::Global());
+    engine::PrefabRegistry::Global().Register<GameServices>("GameServices");
+    RegisterStartupComponents(nullptr);
+}
 
-CatalogueLoadResult TakeCatalogue(const std::string& assetsDir) {
-    std::optional<EarlyCatalogue> early = std::move(earlyCatalogue);
-    earlyCatalogue.reset();
+// What is read while the window opens: the catalogue, and the scene and panel files (parsed into
+// the prefab cache; the problems found, "" when none).
+struct EarlyContent {
+    std::string assetsDir;
+    std::future<CatalogueLoadResult> catalogue;
+    std::future<std::string> scenes;
+};
+std::optional<EarlyContent> earlyContent;
+
+struct LoadedContent {
+    CatalogueLoadResult catalogue;
+    std::string sceneErrors;
+};
+
+LoadedContent TakeContent(const std::string& assetsDir) {
+    std::optional<EarlyContent> early = std::move(earlyContent);
+    earlyContent.reset();
     if (early && early->assetsDir == assetsDir) {
-        return early->result.get();
+        std::string sceneErrors = early->scenes.get(); // before anything else touches prefabs
+        return {early->catalogue.get(), std::move(sceneErrors)};
     }
-    return LoadCatalogue(assetsDir); // (one started for another folder is waited for and dropped)
+    if (early) { // one started for another folder is waited for and dropped
+        early->scenes.wait();
+        early->catalogue.wait();
+    }
+    RegisterComponentTypes();
+    std::string sceneErrors = CheckGameScenes(assetsDir);
+    return {LoadCatalogue(assetsDir), std::move(sceneErrors)};
 }
 
 #ifndef __EMSCRIPTEN__ // (the browser build starts nothing early: it runs on one thread)
@@ -141,25 +179,33 @@ void StartMenuMusicEarly(const std::string& assetsDir) {
 
 } // namespace
 
-void StartLoadingCatalogue(const std::string& assetsDir, bool headless) {
+void StartLoadingContent(const std::string& assetsDir, bool headless) {
 #ifndef __EMSCRIPTEN__
     if (headless) {
         StartMenuMusicEarly(assetsDir);
     }
-    earlyCatalogue.reset();
-    earlyCatalogue.emplace(EarlyCatalogue{
-        assetsDir, std::async(std::launch::async, [assetsDir] { return LoadCatalogue(assetsDir); })});
+    earlyContent.reset();
+    RegisterComponentTypes();
+    earlyContent.emplace(EarlyContent{
+        assetsDir, std::async(std::launch::async, [assetsDir] { return LoadCatalogue(assetsDir); }),
+        std::async(std::launch::async, [assetsDir] { return CheckGameScenes(assetsDir); })});
 #else
-    (void)assetsDir; // the browser build loads it in Register, on its one thread
+    (void)assetsDir; // the browser build reads it all in Register, on its one thread
     (void)headless;
 #endif
 }
 
 void Register(engine::Application& app, engine::ScriptRunner& runner) {
     const std::string assetsDir = app.Options().assetsDir.string();
-    CatalogueLoadResult loaded = TakeCatalogue(assetsDir);
+    LoadedContent content = TakeContent(assetsDir);
+    CatalogueLoadResult& loaded = content.catalogue;
     if (!loaded) {
         std::cerr << "lanefire: " << loaded.error << '\n';
+        app.RequestQuit(1);
+        return;
+    }
+    if (!content.sceneErrors.empty()) {
+        std::cerr << "lanefire: " << content.sceneErrors << '\n';
         app.RequestQuit(1);
         return;
     }
@@ -167,19 +213,6 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     // A window run draws from the system's entropy; a headless one repeats (from --seed if given).
     GameRandom::SeedForRun(app.Options().seed, app.Options().headless);
 
-    RegisterUiComponents();
-    RegisterGameplayComponents();
-    RegisterMatchPanelComponents();
-    RegisterTweenerComponents();
-    RegisterQuestComponents();
-    RegisterDailyRewardComponents();
-    RegisterWheelComponents();
-    RegisterLivesComponents();
-    RegisterSettingsComponents();
-    RegisterDatingComponents();
-    RegisterMenuComponents();
-    RegisterStoryComponents();
-    RegisterShopComponents();
     ScreenRoutes::Current().openDating = [] { DateScreen::Show(nullptr); };
     RegisterStartupComponents(catalogue);
     FillProgressHooks();
@@ -187,7 +220,6 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     InstallServices(assetsDir);
     InstallNotificationHooks();
     InstallAdHooks(app.Options().assetsDir);
-    engine::PrefabRegistry::Global().Register<GameServices>("GameServices");
     UiRoutes::Current().loadSplashScene = [] {
         if (LoadingManager* loader = Singleton<LoadingManager>::Instance()) {
             loader->LoadScene(SCENE_INDEX::Splash, {}, false, false);
@@ -195,11 +227,7 @@ void Register(engine::Application& app, engine::ScriptRunner& runner) {
     };
 
     engine::World& world = app.GetWorld();
-    if (std::string errors = RegisterGameScenes(world, assetsDir); !errors.empty()) {
-        std::cerr << "lanefire: " << errors << '\n';
-        app.RequestQuit(1);
-        return;
-    }
+    RegisterGameScenes(world, assetsDir);
     RegisterAutomation(runner);
     runner.AddDumpProvider(DumpMatchFeel);
     world.Service<engine::SceneManager>().LoadScene(static_cast<int>(SCENE_INDEX::Splash));

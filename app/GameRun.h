@@ -20,8 +20,8 @@ namespace lanefire {
 class GameRun {
 public:
     explicit GameRun(const engine::LaunchOptions& options) {
-        game::StartLoadingCatalogue(options.assetsDir.string(),
-                                    options.headless); // read while the window opens
+        game::StartLoadingContent(options.assetsDir.string(),
+                                  options.headless); // read while the window opens
         if (options.headless) {
             timeline.emplace(std::chrono::system_clock::now());
             engine::Platform::Install(engine::Platform::CreateHeadless(options.dataDir, *timeline));

@@ -39,7 +39,7 @@ constexpr std::int64_t headlessFrames = 600;
 // `handedOff` is set when the browser calls the frames from now on, after main has returned: then
 // the game must live as long as the page, and nothing it uses may be torn down.
 int Play(engine::LaunchOptions options, engine::SimulatedTimeline* timeline, bool& handedOff) {
-    game::StartLoadingCatalogue(options.assetsDir.string(), options.headless); // read while the window opens
+    game::StartLoadingContent(options.assetsDir.string(), options.headless); // read while the window opens
     std::unique_ptr<engine::Backend> backend = lanefire::CreateBackend(options);
     if (!backend && !options.headless) {
         std::cerr << "lanefire: this build has no window backend yet; run with --headless\n";

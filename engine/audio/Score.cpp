@@ -14,21 +14,30 @@ using nlohmann::json;
 class Reader {
 public:
     Reader(std::string& error_, std::string where_) : error(error_), where(std::move(where_)) {}
+    // One element of a list ("<list>[<index>]"): a song has thousands of notes, so the path is
+    // spelled out only for a problem.
+    Reader(std::string& error_, const std::string& list_, std::size_t index_)
+        : error(error_), list(&list_), index(index_) {}
 
     template <class T> void Number(const json& obj, const char* key, T& out, double min, double max) {
-        if (!error.empty() || !obj.contains(key)) {
+        if (error.empty() && obj.contains(key)) {
+            Number(&obj[key], key, out, min, max);
+        }
+    }
+    // `v` is the field named `key` (null when absent: nothing is read).
+    template <class T> void Number(const json* v, const char* key, T& out, double min, double max) {
+        if (!error.empty() || v == nullptr) {
             return;
         }
-        const json& v = obj[key];
-        if (!v.is_number() || v.get<double>() < min || v.get<double>() > max) {
+        if (!v->is_number() || v->get<double>() < min || v->get<double>() > max) {
             Fail(std::string(key) + " must be a number from " + Format(min) + " to " + Format(max));
             return;
         }
-        out = T(v.get<double>());
+        out = T(v->get<double>());
     }
     void Fail(const std::string& what) {
         if (error.empty()) {
-            error = where + ": " + what;
+            error = (list ? *list + "[" + std::to_string(index) + "]" : where) + ": " + what;
         }
     }
     bool Ok() const { return error.empty(); }
@@ -41,6 +50,8 @@ private:
     }
     std::string& error;
     std::string where;
+    const std::string* list = nullptr;
+    std::size_t index = 0;
 };
 
 bool ParseWave(const std::string& name, Waveform& out) {
@@ -99,50 +110,56 @@ void ParseInstrument(const json& def, Instrument& inst, Reader& r) {
 }
 
 // A note is {"beat", "length", "pitch", "velocity"} or [beat, length, pitch, velocity?];
-// a drum hit is {"beat", "drum", "velocity"} or [beat, drum, velocity?].
+// a drum hit is {"beat", "drum", "velocity"} or [beat, drum, velocity?]. Fields are read where
+// they stand, by name or by place.
 void ParseEvent(const json& e, bool drums, ScoreTrack& track, Reader& r) {
-    json obj = e;
+    static constexpr const char* noteKeys[] = {"beat", "length", "pitch", "velocity"};
+    static constexpr const char* drumKeys[] = {"beat", "drum", "velocity"};
+    const char* const* keys = drums ? drumKeys : noteKeys;
+    const std::size_t count = drums ? 3 : 4;
     if (e.is_array()) {
-        obj = json::object();
-        const char* const noteKeys[] = {"beat", "length", "pitch", "velocity"};
-        const char* const drumKeys[] = {"beat", "drum", "velocity"};
-        const std::size_t count = drums ? 3 : 4;
         if (e.size() < count - 1 || e.size() > count) {
             r.Fail(drums ? "a drum hit array is [beat, drum, velocity?]"
                          : "a note array is [beat, length, pitch, velocity?]");
             return;
         }
-        for (std::size_t i = 0; i < e.size(); ++i) {
-            obj[drums ? drumKeys[i] : noteKeys[i]] = e[i];
-        }
     } else if (!e.is_object()) {
         r.Fail("must be an object or an array");
         return;
     }
-    if (!obj.contains("beat")) {
+    // The field at `place` of the event's keys, or null when it is not given.
+    auto field = [&](std::size_t place) -> const json* {
+        if (e.is_array()) {
+            return place < e.size() ? &e[place] : nullptr;
+        }
+        const auto it = e.find(keys[place]);
+        return it == e.end() ? nullptr : &*it;
+    };
+    if (!field(0)) {
         r.Fail("beat is missing");
         return;
     }
     if (drums) {
         DrumHit hit;
-        r.Number(obj, "beat", hit.beat, 0, 1e6);
-        r.Number(obj, "velocity", hit.velocity, 0, 1);
-        if (!obj.contains("drum") || !obj["drum"].is_string() ||
-            !ParseDrum(obj["drum"].get<std::string>(), hit.drum)) {
+        r.Number(field(0), "beat", hit.beat, 0, 1e6);
+        r.Number(field(2), "velocity", hit.velocity, 0, 1);
+        const json* drum = field(1);
+        if (!drum || !drum->is_string() || !ParseDrum(drum->get_ref<const std::string&>(), hit.drum)) {
             r.Fail("drum must be one of kick, snare, hat, openhat");
         }
         track.hits.push_back(hit);
         return;
     }
     ScoreNote note;
-    r.Number(obj, "beat", note.beat, 0, 1e6);
-    r.Number(obj, "length", note.length, 1e-3, 1e4);
-    r.Number(obj, "velocity", note.velocity, 0, 1);
-    const json& p = obj.contains("pitch") ? obj["pitch"] : json();
-    if (p.is_number_integer() && p.get<int>() >= 0 && p.get<int>() <= 127) {
-        note.pitch = p.get<int>();
-    } else if (p.is_string() && ParseNoteName(p.get<std::string>()) >= 0) {
-        note.pitch = ParseNoteName(p.get<std::string>());
+    r.Number(field(0), "beat", note.beat, 0, 1e6);
+    r.Number(field(1), "length", note.length, 1e-3, 1e4);
+    r.Number(field(3), "velocity", note.velocity, 0, 1);
+    const json* p = field(2);
+    if (p && p->is_number_integer() && p->get<int>() >= 0 && p->get<int>() <= 127) {
+        note.pitch = p->get<int>();
+    } else if (int pitch = p && p->is_string() ? ParseNoteName(p->get_ref<const std::string&>()) : -1;
+               pitch >= 0) {
+        note.pitch = pitch;
     } else {
         r.Fail("pitch must be a MIDI number 0..127 or a note name such as \"C#4\"");
     }
@@ -187,8 +204,14 @@ void ParseTrack(const json& t, const Score& score, ScoreTrack& track, Reader& r,
         return;
     }
     const json& notes = t["notes"];
+    const std::string notesWhere = where + ".notes";
+    if (drums) {
+        track.hits.reserve(notes.size());
+    } else {
+        track.notes.reserve(notes.size());
+    }
     for (std::size_t i = 0; i < notes.size() && error.empty(); ++i) {
-        Reader nr(error, where + ".notes[" + std::to_string(i) + "]");
+        Reader nr(error, notesWhere, i);
         ParseEvent(notes[i], drums, track, nr);
     }
     // Repeats copy the written pattern `times` times in all, `every` beats apart.

@@ -1,10 +1,26 @@
 #include "engine/base/Task.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <utility>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
+
+unsigned UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+    }
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
 
 struct Task::State {
     Work work;

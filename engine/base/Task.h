@@ -20,6 +20,10 @@ namespace engine {
 /// Whether Task runs its work on a thread of its own.
 inline constexpr bool HaveThreads = LANEFIRE_THREADS != 0;
 
+/// The cores this process may run on: its affinity mask where the system has one (a process
+/// held to two cores of a large machine gets 2), else the machine's count; at least 1.
+unsigned UsableCores();
+
 /// Asks a task's work to stop early; the work polls it.
 class StopToken {
 public:

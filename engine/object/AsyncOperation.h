@@ -10,7 +10,7 @@ namespace engine {
 class Scene;
 
 /// A scene load in progress (SceneManager::LoadSceneAsync). It advances once per frame, at the
-/// start of the frame: Progress() climbs to 0.9 over a few frames and waits there while
+/// start of the frame: Progress() climbs to 0.9 (SceneManager::LoadingFrames) and waits there while
 /// `allowSceneActivation` is false; once allowed, the next frame activates the scene and the
 /// operation is done (progress 1). A routine can wait for it:
 ///

@@ -29,8 +29,10 @@ class SceneManager final : public WorldService {
 public:
     /// Fills `scene` (already the active scene) with its objects.
     using Builder = std::function<void(World&, Scene&)>;
-    /// Frames an asynchronous load takes to reach 0.9 before it can activate.
-    static constexpr int LoadingFrames = 3;
+    /// Frames an asynchronous load takes to reach 0.9 before it can activate. A scene is built
+    /// from files read and checked before it is asked for (the game does so at start-up), so
+    /// nothing is left to read: it is ready on the first frame after the ask.
+    static constexpr int LoadingFrames = 1;
 
     explicit SceneManager(World& world);
     ~SceneManager() override;

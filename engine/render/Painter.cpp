@@ -109,6 +109,28 @@ void Painter::ImagePolygon(const std::shared_ptr<const Bitmap>& bitmap, std::spa
     Batch(texture).AddTexturedPolygon(screenPoints, uvs, color);
 }
 
+const TextRequest& Painter::Scaled(const TextRequest& request, float boxWidth) {
+    const float scale = std::max(PixelScale(), 0.01f);
+    // Assigned into a kept request, so its strings reuse their buffers frame after frame.
+    scaled.fontPath = request.fontPath;
+    scaled.text = request.text;
+    scaled.align = request.align;
+    scaled.pixelSize = static_cast<int>(std::lround(static_cast<float>(request.pixelSize) * scale));
+    scaled.outlinePixels = static_cast<int>(std::lround(static_cast<float>(request.outlinePixels) * scale));
+    scaled.wrapWidth = request.wrapWidth > 0 ? static_cast<int>(std::floor(boxWidth * scale)) : 0;
+    return scaled;
+}
+
+void Painter::PrepareText(const TextRequest& request, float boxWidth) {
+    if (!texts || request.text.empty() || request.pixelSize <= 0) {
+        return;
+    }
+    Scaled(request, boxWidth);
+    if (!texts->Digits(scaled).strip) {
+        texts->Get(scaled);
+    }
+}
+
 void Painter::DrawText(const TextRequest& request, const Rect& box, const Affine2& toScreen,
                        VerticalAlign vertical, Color color, Color outlineColor) {
     if (!texts || request.text.empty() || request.pixelSize <= 0) {
@@ -116,13 +138,7 @@ void Painter::DrawText(const TextRequest& request, const Rect& box, const Affine
     }
     const float scale = std::max(PixelScale(), 0.01f);
     const HorizontalAlign horizontal = request.align;
-    // Assigned into a kept request, so its strings reuse their buffers frame after frame.
-    scaled.fontPath = request.fontPath;
-    scaled.text = request.text;
-    scaled.align = request.align;
-    scaled.pixelSize = static_cast<int>(std::lround(static_cast<float>(request.pixelSize) * scale));
-    scaled.outlinePixels = static_cast<int>(std::lround(static_cast<float>(request.outlinePixels) * scale));
-    scaled.wrapWidth = request.wrapWidth > 0 ? static_cast<int>(std::floor(box.width * scale)) : 0;
+    Scaled(request, box.width);
     // A number is drawn from cached digit cells: a score counting up is never rasterised again.
     const TextCache::DigitRun digits = texts->Digits(scaled);
     const TextCache::Entry* entry = digits.strip ? nullptr : texts->Get(scaled);

@@ -53,8 +53,14 @@ public:
     /// Draws text inside a local box (y up). Sizes in `request` are in design pixels.
     void DrawText(const TextRequest& request, const Rect& box, const Affine2& toScreen,
                   VerticalAlign vertical, Color color, Color outlineColor);
+    /// Rasterises `request` as DrawText would in a box `boxWidth` design pixels wide, and draws
+    /// nothing: a text about to appear is made ahead of its frame (one already made costs a
+    /// look-up).
+    void PrepareText(const TextRequest& request, float boxWidth);
 
 private:
+    // `request` in output pixels, for a box `boxWidth` design pixels wide (in `scaled`).
+    const TextRequest& Scaled(const TextRequest& request, float boxWidth);
     void DrawDigits(const TextCache::DigitRun& run, const Vector2 (&screen)[4], Color color,
                     Color outlineColor);
 

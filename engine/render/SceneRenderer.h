@@ -43,6 +43,8 @@ public:
     /// Whether the Render phase draws (default yes). Headless runs turn it off on the frames
     /// nobody looks at; Render() still draws when called.
     void SetDrawingInRenderPhase(bool on) { drawInPhase = on; }
+    /// Whether this frame's Render phase draws (a headless run draws only the frames looked at).
+    bool DrawsInRenderPhase() const { return device != nullptr && drawInPhase; }
 
     /// Registers a collector of this renderer, run after the drawable kinds; the id removes it.
     int AddCollector(Collector collector);

@@ -34,8 +34,16 @@ public:
     Color outlineColor = Color::Black();
 
     void Draw(const UiDrawContext& context) const override;
+    /// Rasterises the text as it would be drawn now, drawing nothing (see Painter::PrepareText).
+    void Prepare(Painter& painter) const;
+
+    /// Prepare for every text under `root` (its own included, active or not).
+    static void PrepareAll(Painter& painter, const GameObject& root);
 
 private:
+    // What Draw asks the painter for (kept between calls: assigning reuses its strings' buffers).
+    const TextRequest& Request() const;
+
     std::string text;
 };
 

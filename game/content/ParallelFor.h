@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <thread>
 #include <vector>
 
 namespace game {
@@ -13,7 +12,7 @@ namespace game {
 /// Calls `work(i)` for every i in [0, count) on up to `maxThreads` threads (the calling thread
 /// included) and returns when all calls have. Each call must touch only its own output.
 template <class Work> void ParallelFor(std::size_t count, unsigned maxThreads, Work work) {
-    const unsigned hardware = engine::HaveThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
+    const unsigned hardware = engine::HaveThreads ? engine::UsableCores() : 1u;
     const std::size_t threads =
         std::min<std::size_t>({count, std::size_t(maxThreads), std::size_t(hardware)});
     std::atomic<std::size_t> next{0};

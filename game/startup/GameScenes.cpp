@@ -75,7 +75,7 @@ void BuildSplash(engine::World& world, const std::string& assetsDir) {
     }
     BuildRoots(world, *loaded.prefab);
     if (GUIManager* gui = Singleton<GUIManager>::Instance()) {
-        // Checked by RegisterGameScenes already; a file changed since then is only logged.
+        // Checked by CheckGameScenes already; a file changed since then is only logged.
         if (std::string errors = gui->LoadTemplates(assetsDir); !errors.empty()) {
             engine::Log::Error(errors);
         }
@@ -113,7 +113,7 @@ std::string CheckPanelTemplates(const std::string& assetsDir) {
 
 } // namespace
 
-std::string RegisterGameScenes(engine::World& world, const std::string& assetsDir) {
+std::string CheckGameScenes(const std::string& assetsDir) {
     std::string errors;
     auto fail = [&errors](const std::string& line) { errors += (errors.empty() ? "" : "\n") + line; };
     for (const char* file : {"scenes/Splash.json", "scenes/Gameplay.json"}) {
@@ -127,12 +127,15 @@ std::string RegisterGameScenes(engine::World& world, const std::string& assetsDi
     if (std::string panels = CheckPanelTemplates(assetsDir); !panels.empty()) {
         fail(panels);
     }
+    return errors;
+}
+
+void RegisterGameScenes(engine::World& world, const std::string& assetsDir) {
     auto& scenes = world.Service<engine::SceneManager>();
     scenes.Register("Splash", [assetsDir](engine::World& w, engine::Scene&) { BuildSplash(w, assetsDir); });
     scenes.Register("Gameplay", [assetsDir](engine::World& w, engine::Scene&) {
         BuildFromFile(w, assetsDir, "scenes/Gameplay.json");
     });
-    return errors;
 }
 
 } // namespace game

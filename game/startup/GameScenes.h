@@ -19,10 +19,15 @@ void RegisterStartupComponents(std::shared_ptr<const ContentCatalogue> catalogue
 void RegisterStartupComponents(std::shared_ptr<const ContentCatalogue> catalogue,
                                engine::PrefabRegistry& registry);
 
+/// Reads and checks both scene files (`assetsDir`/scenes/Splash.json and Gameplay.json) and every
+/// panel template (which the splash scene's GUI manager loads), keeping them parsed for the scene
+/// builds: returns every error, one per line, or empty when start-up can go ahead. Needs every
+/// component type registered first; it may run on a thread of its own while nothing else reads
+/// or registers prefabs.
+std::string CheckGameScenes(const std::string& assetsDir);
+
 /// Lists the two scenes with the world's scene manager, Splash (0) and Gameplay (1); each builder
-/// instantiates `assetsDir`/scenes/<Name>.json. Both files are read and checked now, and so are
-/// the panel templates (which the splash scene's GUI manager loads): returns every error, one per
-/// line, or empty when start-up can go ahead.
-std::string RegisterGameScenes(engine::World& world, const std::string& assetsDir);
+/// instantiates `assetsDir`/scenes/<Name>.json (checked by CheckGameScenes beforehand).
+void RegisterGameScenes(engine::World& world, const std::string& assetsDir);
 
 } // namespace game

@@ -29,6 +29,11 @@ void SplashManager::Load() {
         loader->LoadScene(
             SCENE_INDEX::Gameplay, [] { MainScreen::Show(); }, false, false);
     }
+    // The main screen's texts are rasterised now, within the overlay's first wait (which counts
+    // the time this frame takes), not on the frame the main screen first appears.
+    if (GUIManager* gui = Singleton<GUIManager>::Existing()) {
+        gui->PrepareTexts(UI_PANEL::MainScreen);
+    }
 }
 
 } // namespace game

@@ -74,6 +74,9 @@ public:
     /// a UILoading instead of a panel (panels/Loading.json) becomes LoadingUI. Returns the errors
     /// (one line per failed file; empty when all loaded). Init() is called first if needed.
     std::string LoadTemplates(const std::string& assetsDir);
+    /// Rasterises the texts of `id`'s template now, where this frame is drawn, so that the first
+    /// frame of a panel about to be shown does not rasterise them all.
+    void PrepareTexts(UI_PANEL id) const;
     void ReloadCamera();
     static void DestroyChildren(engine::Transform& transform);
     /// A copy of `stack` (bottom first) with `objectTop` moved to the top.

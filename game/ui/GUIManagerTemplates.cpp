@@ -3,7 +3,9 @@
 #include "game/ui/UIPanel.h"
 
 #include "engine/object/World.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/prefab/Prefab.h"
 
@@ -66,6 +68,15 @@ std::string GUIManager::LoadTemplates(const std::string& assetsDir) {
         }
     }
     return errors;
+}
+
+void GUIManager::PrepareTexts(UI_PANEL id) const {
+    auto& renderer = GetWorld().Service<engine::SceneRenderer>();
+    engine::Painter* painter = renderer.GetPainter();
+    const UIPanel* panel = GetTemplate(id);
+    if (painter && panel && renderer.DrawsInRenderPhase()) {
+        engine::Text::PrepareAll(*painter, panel->GetGameObject());
+    }
 }
 
 } // namespace game

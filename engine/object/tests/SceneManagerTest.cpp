@@ -178,9 +178,12 @@ TEST_F(SceneManagerTest, AsyncLoadHoldsAtNineTenthsUntilAllowedThenCompletesOnAL
         progress.push_back(op->Progress());
         EXPECT_FALSE(op->IsDone());
     }
-    EXPECT_NEAR(progress[0], 0.3f, 1e-6);
-    EXPECT_NEAR(progress[1], 0.6f, 1e-6);
-    for (std::size_t i = 2; i < progress.size(); ++i) {
+    constexpr std::size_t loading = SceneManager::LoadingFrames;
+    for (std::size_t i = 0; i + 1 < loading; ++i) {
+        EXPECT_NEAR(progress[i], 0.9f * float(i + 1) / float(loading), 1e-6) << "frame " << i + 1;
+        EXPECT_LT(progress[i], 0.9f) << "frame " << i + 1;
+    }
+    for (std::size_t i = loading - 1; i < progress.size(); ++i) {
         EXPECT_EQ(progress[i], 0.9f) << "frame " << i + 1; // exactly: callers compare with 0.9f
     }
     EXPECT_EQ(SceneNames(), (Names{"Splash"})); // nothing replaced while held

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 namespace engine {
@@ -345,8 +346,14 @@ PrefabLoadResult Parse(Reader& r, const nlohmann::json& j, const std::string& so
     return {prefab, {}};
 }
 
-std::map<std::string, std::shared_ptr<const Prefab>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Prefab>> cache;
+// Loaded prefabs by registry, folder and file. The start-up may fill it from a thread of its own
+// (the files are read while the window opens); each look-up and insertion holds the lock.
+struct PrefabCache {
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<const Prefab>> loaded;
+};
+PrefabCache& Cache() {
+    static PrefabCache cache;
     return cache;
 }
 
@@ -357,8 +364,11 @@ PrefabLoadResult LoadPrefab(std::string_view path, const std::string& assetsDir,
     const std::string source(path);
     const std::string key =
         std::to_string(reinterpret_cast<std::uintptr_t>(&registry)) + "\n" + assetsDir + "\n" + source;
-    if (auto it = Cache().find(key); it != Cache().end()) {
-        return {it->second, {}};
+    {
+        std::lock_guard<std::mutex> hold(Cache().lock);
+        if (auto it = Cache().loaded.find(key); it != Cache().loaded.end()) {
+            return {it->second, {}};
+        }
     }
     Reader r{assetsDir, registry, {}, {}};
     nlohmann::json j;
@@ -367,7 +377,8 @@ PrefabLoadResult LoadPrefab(std::string_view path, const std::string& assetsDir,
     }
     PrefabLoadResult result = Parse(r, j, source);
     if (result) {
-        Cache()[key] = result.prefab;
+        std::lock_guard<std::mutex> hold(Cache().lock);
+        Cache().loaded[key] = result.prefab;
     }
     return result;
 }
@@ -384,7 +395,8 @@ PrefabLoadResult ParsePrefab(std::string_view json, std::string_view sourceName,
 }
 
 void ClearPrefabCache() {
-    Cache().clear();
+    std::lock_guard<std::mutex> hold(Cache().lock);
+    Cache().loaded.clear();
 }
 
 int FuzzLoadPrefab(const std::uint8_t* data, std::size_t size) {

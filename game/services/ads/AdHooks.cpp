@@ -4,13 +4,10 @@
 #include "game/services/ads/AdManager.h"
 #include "game/services/ads/AppOpenAdManager.h"
 
-#include "engine/ui/prefab/PrefabRegistry.h"
-
 namespace game {
 
 void InstallAdHooks(const std::filesystem::path& assetsDir) {
     AdManager::Settings().configFile = assetsDir / "config" / "ads.json";
-    RegisterAdComponents(engine::PrefabRegistry::Global());
     ProgressHooks::Current().startAppOpenAds = [] { AppOpenAdManager::Initialize(); };
 }
 

@@ -8,6 +8,8 @@
 #include <SDL_ttf.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -28,7 +30,21 @@ TTF_Font* SdlFontRasterizer::Font(const std::string& path, int size, int outline
     if (auto it = fonts.find(std::tie(path, size, outline)); it != fonts.end()) {
         return it->second;
     }
-    TTF_Font* font = TTF_OpenFont(ResolveFontPath(path).c_str(), size);
+    // Each size opens the font anew; the file's bytes are read once and the glyphs loaded from
+    // memory (from the file, every glyph would cost a few seeks and reads).
+    auto bytes = fileBytes.find(path);
+    if (bytes == fileBytes.end()) {
+        std::vector<unsigned char> data;
+        if (std::ifstream in(ResolveFontPath(path), std::ios::binary); in) {
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        bytes = fileBytes.emplace(path, std::move(data)).first;
+    }
+    TTF_Font* font =
+        bytes->second.empty()
+            ? TTF_OpenFont(ResolveFontPath(path).c_str(), size) // (its error names what is wrong)
+            : TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())),
+                             1, size);
     if (!font) {
         if (reported.insert(path).second) {
             Log::Error("text: cannot open font '" + path + "': " + TTF_GetError());

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -30,6 +31,8 @@ private:
 
     // Transparent, so a lookup by (path, size, outline) copies no path.
     std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> fonts;
+    // Each font file's bytes, which every size of it reads from (kept while fonts are open).
+    std::map<std::string, std::vector<unsigned char>, std::less<>> fileBytes;
     std::set<std::string> reported; // fonts whose failure was logged already
     bool ready = false;
 };

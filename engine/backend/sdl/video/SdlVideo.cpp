@@ -18,9 +18,6 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace engine {
 namespace {
@@ -99,22 +96,10 @@ bool MayHaveGpu(SDL_Window* window) {
 #endif
 }
 
-/// The cores this process may run on (its affinity, not the machine's count).
-int UsableCores() {
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return std::max(CPU_COUNT(&set), 1);
-    }
-#endif
-    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
-}
-
 /// Bands a window's frame is rasterised in, one thread each: one a core, up to four (past that the
 /// bands get thin and every thread sets up most triangles anyway).
 int FrameBands() {
-    return HaveThreads ? std::min(UsableCores(), 4) : 1;
+    return HaveThreads ? std::min(static_cast<int>(UsableCores()), 4) : 1;
 }
 
 /// Copies the frame (RGBA bytes) into a window surface's pixels at (x, y).
