@@ -195,8 +195,9 @@ build_lib() { # build_lib <name>: builds it unless its stamp says it is done
         find . -name '*.h' ! -name '*priv*' -exec cp --parents {} "$prefix/include/aubio/" \; &&
         cp "$out/libaubio.a" "$prefix/lib/") >"$out.log" 2>&1 ||
         { tail -n 30 "$out.log"; echo "web.sh: building aubio failed (log: $out.log)" >&2; exit 1; }
-      printf 'prefix=%s\nName: aubio\nDescription: aubio for the web\nVersion: %s\nLibs: -L${prefix}/lib -laubio\nCflags: -I${prefix}/include\n' \
-        "$prefix" "$(cat "$src/VERSION" | sed -n 's/^AUBIO_MAJOR_VERSION=//p')" >"$prefix/lib/pkgconfig/aubio.pc"
+      # The prefix from the file's own place, so that a copied build/web-deps still finds its files.
+      printf 'prefix=${pcfiledir}/../..\nName: aubio\nDescription: aubio for the web\nVersion: %s\nLibs: -L${prefix}/lib -laubio\nCflags: -I${prefix}/include\n' \
+        "$(cat "$src/VERSION" | sed -n 's/^AUBIO_MAJOR_VERSION=//p')" >"$prefix/lib/pkgconfig/aubio.pc"
       ;;
     soundtouch)
       # Practice speeds: the time-stretcher of the browser build (float samples, no SIMD). Its
@@ -210,8 +211,8 @@ build_lib() { # build_lib <name>: builds it unless its stamp says it is done
         emar rcs "$out/libSoundTouch.a" "$out"/*.o && cp "$out/libSoundTouch.a" "$prefix/lib/" &&
         cp "$src"/include/*.h "$prefix/include/soundtouch/") >"$out.log" 2>&1 ||
         { tail -n 30 "$out.log"; echo "web.sh: building soundtouch failed (log: $out.log)" >&2; exit 1; }
-      printf 'prefix=%s\nName: soundtouch\nDescription: SoundTouch for the web\nVersion: 2\nLibs: -L${prefix}/lib -lSoundTouch\nCflags: -I${prefix}/include/soundtouch -DSOUNDTOUCH_FLOAT_SAMPLES=1\n' \
-        "$prefix" >"$prefix/lib/pkgconfig/soundtouch.pc"
+      printf 'prefix=${pcfiledir}/../..\nName: soundtouch\nDescription: SoundTouch for the web\nVersion: 2\nLibs: -L${prefix}/lib -lSoundTouch\nCflags: -I${prefix}/include/soundtouch -DSOUNDTOUCH_FLOAT_SAMPLES=1\n' \
+        >"$prefix/lib/pkgconfig/soundtouch.pc"
       ;;
   esac
   stamp_key "$name" >"$stamp"

@@ -65,15 +65,18 @@ var Module = window.Module = {
     }
     lanefire.frames++;
   },
+  lanefirePersist: function () { saving.asked++; copySaves(); },
   preRun: [function () {
     // The player's data folder lives in IndexedDB: loaded before the game starts, saved after
-    // every file the game writes (see the engine's PersistBrowserData).
+    // every file the game writes (see the engine's PersistBrowserData, and copySaves below).
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
     Module.addRunDependency("saves");
     FS.syncfs(true, function (err) {
       if (err) console.error("lanefire: reading saves from IndexedDB failed: " + err);
+      saving.loaded = true;
       Module.removeRunDependency("saves");
+      if (saving.asked > saving.saved) copySaves();
     });
     if (scriptName) {
       Module.addRunDependency("script");
@@ -113,6 +116,47 @@ var Module = window.Module = {
   },
   onAbort: function (what) { fail("The game stopped: " + what); },
 };
+
+// The player's files (songs, progress, settings) are written to the data folder in memory and
+// copied to IndexedDB: at once after every save the game makes (Module.lanefirePersist), and when
+// the page goes out of sight (another tab, the phone's home screen: the browser may end a hidden
+// page without a word). IDBFS copies only what changed since its last copy. One copy runs at a
+// time; one asked for during it runs when it ends. A reload or a closed tab while a save is not
+// yet copied would lose it (the browser drops a copy in flight with the page), so until then
+// leaving asks the player to confirm, with the browser's own "changes may not be saved" prompt.
+var saving = Module.lanefireSync = {
+  loaded: false, // the saves were read back (before that a copy would empty IndexedDB)
+  busy: false,   // a copy runs
+  again: false,  // another copy was asked for while it ran
+  asked: 0,      // saves the game made
+  saved: 0,      // saves in IndexedDB (all those made before the last copy that ended well began)
+  copies: 0,     // copies ended
+  lastMs: null,  // how long the last copy took
+};
+function copySaves() {
+  if (!saving.loaded) return; // the read-back asks for it once it is done
+  if (saving.busy) { saving.again = true; return; }
+  saving.busy = true;
+  var covers = saving.asked;
+  var start = performance.now();
+  FS.syncfs(false, function (err) {
+    if (err) console.error("lanefire: saving to IndexedDB failed: " + err);
+    else saving.saved = Math.max(saving.saved, covers);
+    saving.copies++;
+    saving.lastMs = performance.now() - start;
+    saving.busy = false;
+    if (saving.again) { saving.again = false; copySaves(); }
+  });
+}
+window.addEventListener("beforeunload", function (e) {
+  if (saving.asked <= saving.saved) return;
+  e.preventDefault();
+  e.returnValue = ""; // what older browsers look for; the text shown is the browser's own
+});
+window.addEventListener("pagehide", copySaves);
+document.addEventListener("visibilitychange", function () {
+  if (document.visibilityState === "hidden") copySaves();
+});
 
 window.addEventListener("error", function (e) {
   if (/WebAssembly|wasm/i.test(String(e.message))) fail("This browser cannot run the game: " + e.message);

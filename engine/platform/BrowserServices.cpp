@@ -16,16 +16,8 @@ EM_JS(int, lanefire_open_tab, (const char* url), {
     return 1;
 });
 EM_JS(void, lanefire_persist, (), {
-    // One copy at a time; a request during a copy asks for one more when it ends.
-    var s = Module.lanefireSync || (Module.lanefireSync = { busy: false, again: false, done: 0 });
-    if (s.busy) { s.again = true; return; }
-    s.busy = true;
-    FS.syncfs(false, function run(err) {
-        if (err) console.error("lanefire: saving to IndexedDB failed: " + err);
-        s.done++;
-        if (s.again) { s.again = false; FS.syncfs(false, run); return; }
-        s.busy = false;
-    });
+    // The page copies the data folder to IndexedDB (web/shell.js).
+    if (Module.lanefirePersist) Module.lanefirePersist();
 });
 // Shows the chooser; the choice's files are read and written into /chosen (emptied first), and
 // Module.lanefireChosen names the file (one) or the folder (several) once all are there.

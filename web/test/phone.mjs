@@ -84,9 +84,15 @@ class Page {
     this.targetId = targetId;
     this.session = sessionId;
     this.console = [];
+    // The browser's "leave this page?" prompts, answered as a player who reads it would: stay
+    // (the page asks while it is still saving the player's files), then try again (navigate).
+    this.prompts = [];
     listeners.push((m) => {
       if (m.sessionId !== this.session) return;
-      if (m.method === "Runtime.consoleAPICalled") {
+      if (m.method === "Page.javascriptDialogOpening") {
+        this.prompts.push({ type: m.params.type, url: m.params.url, at: Date.now() });
+        this.cmd("Page.handleJavaScriptDialog", { accept: m.params.type !== "beforeunload" }).catch(() => {});
+      } else if (m.method === "Runtime.consoleAPICalled") {
         this.console.push(m.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
       } else if (m.method === "Runtime.exceptionThrown") {
         this.console.push("exception: " + (m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text));
@@ -105,7 +111,18 @@ class Page {
     if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
     return r.result.value;
   }
-  async navigate(url) { await this.cmd("Page.navigate", { url }); }
+  // Goes to `url`; where the page asks to stay, stays and tries again a moment later, as a player
+  // would. Returns how many times it was asked.
+  async navigate(url) {
+    for (let asked = 0; ; asked++) {
+      const before = this.prompts.length;
+      await this.cmd("Page.navigate", { url });
+      await sleep(100); // a prompt's event may follow the command's answer
+      if (this.prompts.length === before) return asked;
+      if (asked >= 20) throw new Error(`the page still asks to stay after ${asked} tries to leave it`);
+      await sleep(500);
+    }
+  }
   async waitFor(expression, timeoutMs, what) {
     const start = Date.now();
     for (;;) {
@@ -162,11 +179,23 @@ class Page {
     return path.join(out, file);
   }
   async close() { await send("Target.closeTarget", { targetId: this.targetId }); }
+  // Closes the tab as a player does (its leave prompt runs first); where the page asks to stay,
+  // stays and tries again a moment later. Returns how many times it was asked.
+  async closeAsPlayer() {
+    for (let asked = 0; ; asked++) {
+      const before = this.prompts.length;
+      await this.cmd("Page.close");
+      await sleep(300);
+      if (this.prompts.length === before) return asked;
+      if (asked >= 20) throw new Error(`the page still asks to stay after ${asked} tries to close it`);
+      await sleep(500);
+    }
+  }
 }
 
 async function main() {
   await send("Target.setDiscoverTargets", { discover: false }).catch(() => {});
-  const page = await new Page().open();
+  let page = await new Page().open();
   currentPage = page;
 
   // --- First visit: load, first frame, main screen ---
@@ -381,7 +410,7 @@ async function main() {
     check(false, "a HARD match runs for the frame rate figure", hard.message);
   }
 
-  await mySongs(page);
+  page = await mySongs(page); // it closes the tab once and goes on in a new one
 
   // --- Other windows: the canvas follows a resize, holds the picture at its design size, and never
   // has more pixels than the screen ---
@@ -408,26 +437,31 @@ async function main() {
 // match, and at the 0.5x practice speed too. ---
 // A fresh page load, then PLAY and FREE PLAY by taps: the song list.
 async function openSongList(page) {
-  await page.navigate(base);
+  return { asked: await page.navigate(base), ...await songListByTaps(page) };
+}
+// From a page being loaded: PLAY and FREE PLAY by taps once the main screen is up.
+async function songListByTaps(page) {
   await page.waitForState((s) => s.screen === "MainScreen", 20000, "the main screen");
   await sleep(1200);
   await page.tap(270, 770); // PLAY
   await page.waitForState((s) => s.screen === "PlayModeScreen", 5000, "the play mode screen");
   await sleep(600);
   await page.tap(270, 260); // FREE PLAY
-  await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
+  const list = await page.waitForState((s) => s.screen === "FreePlayScreen", 5000, "the song list");
   await sleep(800);
+  return list;
 }
 
 async function mySongs(page) {
+  // Returns the tab it ends in.
   const fixtures = path.join(out, "fixtures");
-  const toMySongs = async () => {
-    // What the game stored is copied to IndexedDB in the background: a reload waits until the
-    // copy is done, as a player's would need to.
-    await page.waitFor("!Module.lanefireSync || !Module.lanefireSync.busy", 10000, "the copy to IndexedDB").catch(() => null);
-    await openSongList(page);
+  // A reload and the taps to the My songs tab; `waitMs` for the page's copy to IndexedDB first.
+  const toMySongs = async (waitMs = 10000) => {
+    if (waitMs > 0) await page.waitFor("!Module.lanefireSync || !Module.lanefireSync.busy", waitMs, "the copy to IndexedDB").catch(() => null);
+    const { asked } = await openSongList(page);
     await page.tap(400, 146); // MY SONGS
     await sleep(600);
+    return asked;
   };
   const chooser = [];
   listeners.push((m) => { if (m.sessionId === page.session && m.method === "Page.fileChooserOpened") chooser.push(m.params); });
@@ -436,11 +470,13 @@ async function mySongs(page) {
   const known = new Set((await page.state()).mySongs.map((s) => s.id));
   // One plain audio file (charted by its onsets), a file named as audio that the browser cannot
   // decode (refused, nothing stored; Import then chooses again), and a chart chosen together
-  // with its audio.
+  // with its audio. The first is followed by a reload at once, the moment it is listed, the last
+  // by closing the tab at once: the page stores a song in memory and copies it to IndexedDB, and
+  // leaving during the copy must not lose it.
   const cases = [
-    { what: "a click track (OGG)", files: ["click.ogg"], title: "click" },
+    { what: "a click track (OGG)", files: ["click.ogg"], title: "click", leave: "reload" },
     { what: "a text file named .ogg", files: ["not_audio.ogg"], refused: /not_audio\.ogg: not an audio file this game can read/ },
-    { what: "a chart with its audio (SSC + OGG)", files: ["song.ssc", "click.ogg"], title: "Phone Clicks" },
+    { what: "a chart with its audio (SSC + OGG)", files: ["song.ssc", "click.ogg"], title: "Phone Clicks", leave: "close" },
   ];
   const imported = [];
   for (const c of cases) {
@@ -466,10 +502,23 @@ async function mySongs(page) {
     check(added && added.title === c.title, `${c.what} chosen in the file chooser is imported`,
           added ? `"${added.title}" as ${added.id}` : after.message);
     if (added) { known.add(added.id); imported.push(added); }
+    if (added && c.leave) {
+      let asked = 0;
+      if (c.leave === "close") {
+        asked = await page.closeAsPlayer();
+        page = currentPage = await new Page().open();
+      }
+      asked += await toMySongs(0);
+      const back = (await page.state()).mySongs;
+      const kept = back.some((m) => m.id === added.id);
+      check(kept, `${c.what} is still listed after ${c.leave === "close" ? "closing its tab" : "a reload"} the moment it was imported${c.leave === "close" ? ", in a new tab" : ""}`,
+            `${asked ? `the page asked to stay ${asked} time(s), then let the player leave` : "the page did not ask to stay"}; listed: ${back.map((m) => m.title).join(", ") || "nothing"}`);
+      if (!kept) { known.delete(added.id); imported.pop(); } // the checks below count what is there
+    }
     await sleep(600);
   }
   await page.cmd("Page.setInterceptFileChooserDialog", { enabled: false });
-  if (!imported.length) return;
+  if (!imported.length) return page;
 
   // The first cell's PLAY starts its match (the list goes by title).
   const byTitle = (a, b) => (a.title < b.title ? -1 : a.title > b.title ? 1 : a.id < b.id ? -1 : 1);
@@ -498,12 +547,14 @@ async function mySongs(page) {
   };
   await play(`PLAY on "${first.title}" starts its match`, 1);
 
-  // A reload finds them (the data folder in IndexedDB), listed in the tab.
-  await toMySongs();
+  // A reload finds them (the data folder in IndexedDB), listed in the tab; with every copy done,
+  // the page lets the reload go without asking.
+  figures.lastCopyMs = await page.eval("Module.lanefireSync && Math.round(Module.lanefireSync.lastMs)");
+  const asked = await toMySongs();
   const back = (await page.state()).mySongs;
   await page.screenshot("mysongs-reloaded.png");
-  check(imported.every((m) => back.some((b) => b.id === m.id)), "imported songs survive a reload",
-        `${back.map((b) => b.title).join(", ")}`);
+  check(imported.every((m) => back.some((b) => b.id === m.id)) && asked === 0, "imported songs survive a reload, which the page lets go at once",
+        `${back.map((b) => b.title).join(", ")}; the page asked to stay ${asked} time(s); the last copy to IndexedDB took ${figures.lastCopyMs} ms`);
 
   // At the 0.5x practice speed.
   await page.tap(135, 62); // the speed: 1x -> 0.75x
@@ -512,6 +563,7 @@ async function mySongs(page) {
   await sleep(400);
   await page.screenshot("mysongs-speed.png");
   await play(`at 0.5x, PLAY on "${first.title}" starts a practice match`, 0.5);
+  return page;
 }
 
 // The share of pixels that differ (by more than a little, any channel) between two screenshots,

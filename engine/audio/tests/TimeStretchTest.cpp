@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -81,6 +83,149 @@ TEST(TimeStretch, LengthAndClicksFollowTheSpeed) {
     }
     ClipSamplesBuilder builder;
     EXPECT_NE(TimeStretch(source, 0.0, builder, {}), "") << "a speed of 0 is refused";
+}
+
+namespace {
+
+// Where each click of `clicks` (source times, seconds) is first heard in `clip` within 80 ms of
+// `scale` times it: the first frame as loud as a third of a click's peak (the clicks' own level
+// is 16000, a bed under them at most a tenth of it), seconds; -1 when none is.
+std::vector<double> FirstHeard(const ClipSamples& clip, const std::vector<double>& clicks, double scale) {
+    std::vector<double> heard;
+    for (const double click : clicks) {
+        const double around = click * scale;
+        const auto from = std::max<std::int64_t>(0, std::llround((around - 0.08) * AudioSampleRate));
+        const auto to = std::min<std::int64_t>(clip.frames, std::llround((around + 0.08) * AudioSampleRate));
+        double at = -1;
+        for (std::int64_t f = from; f < to; ++f) {
+            if (std::abs(int(clip.Interleaved()[f * clip.channels])) >= 16000 / 3) {
+                at = double(f) / AudioSampleRate;
+                break;
+            }
+        }
+        heard.push_back(at);
+    }
+    return heard;
+}
+
+} // namespace
+
+// Each stretcher of the build (the desktop's Rubber Band, the browser's SoundTouch, built on the
+// desktop too where it is installed), at the practice speeds: every click starts where its start
+// in the source divided by the speed puts it, within 5 ms (heard early, it would be a beat ahead of
+// the chart's notes). The clicks come at uneven gaps, so they fall at every place of the
+// stretchers' pieces and windows; alone, and over a steady tone as music has under its beats.
+TEST(TimeStretch, ClicksStartOnTheirTimeAtEverySpeed) {
+    using Stretch = std::string (*)(const ClipSamples&, double, ClipSamplesBuilder&,
+                                    const std::filesystem::path&, StopToken);
+    struct Stretcher {
+        const char* name;
+        bool built;
+        Stretch stretch;
+    };
+    const Stretcher stretchers[] = {
+        {"the build's own", CanTimeStretch(), &TimeStretch},
+        {"SoundTouch", CanSoundTouchStretch(), &SoundTouchStretch},
+    };
+    if (!CanTimeStretch() && !CanSoundTouchStretch()) {
+        GTEST_SKIP() << "built without a time-stretcher";
+    }
+    struct Sound {
+        const char* name;
+        double bed; // the level of a 220 Hz tone under the clicks
+    };
+    const Sound sounds[] = {{"clicks alone", 0.0}, {"clicks over a tone", 1600.0}};
+    for (const Sound& sound : sounds) {
+        Pcm16 pcm;
+        pcm.channels = 2;
+        const double seconds = 6.0;
+        pcm.samples.assign(static_cast<std::size_t>(seconds * AudioSampleRate) * 2, 0);
+        for (std::size_t f = 0; f < pcm.samples.size() / 2; ++f) {
+            const auto v = static_cast<std::int16_t>(
+                sound.bed * std::sin(2 * M_PI * 220.0 * double(f) / AudioSampleRate));
+            pcm.samples[f * 2] = pcm.samples[f * 2 + 1] = v;
+        }
+        std::vector<double> clicks;
+        for (double t = 0.25, gap = 0.31; t < seconds - 0.3; t += gap, gap = gap < 0.5 ? gap + 0.037 : 0.29) {
+            const auto start = static_cast<std::size_t>(t * AudioSampleRate);
+            for (std::size_t i = 0; i < AudioSampleRate / 100; ++i) {
+                const auto v = static_cast<std::int16_t>(
+                    16000 * std::sin(2 * M_PI * 1000.0 * double(i) / AudioSampleRate));
+                pcm.samples[(start + i) * 2] = pcm.samples[(start + i) * 2 + 1] = v;
+            }
+            clicks.push_back(t);
+        }
+        const ClipSamples source(std::move(pcm));
+        const std::vector<double> starts = FirstHeard(source, clicks, 1.0);
+        for (const Stretcher& stretcher : stretchers) {
+            if (!stretcher.built) {
+                continue;
+            }
+            for (const double speed : {0.5, 0.75, 1.25, 1.5}) {
+                ClipSamplesBuilder builder;
+                ASSERT_EQ(stretcher.stretch(source, speed, builder, {}, {}), "");
+                std::string error;
+                const auto stretched = builder.Finish(error);
+                ASSERT_NE(stretched, nullptr) << error;
+                EXPECT_EQ(stretched->frames, std::llround(seconds * AudioSampleRate / speed));
+                const std::vector<double> heard = FirstHeard(*stretched, starts, 1.0 / speed);
+                double worst = 0;
+                for (std::size_t i = 0; i < starts.size(); ++i) {
+                    const double off = heard[i] < 0 ? 1.0 : heard[i] - starts[i] / speed;
+                    worst = std::max(worst, std::abs(off));
+                    EXPECT_LE(std::abs(off), 0.005)
+                        << stretcher.name << ", " << sound.name << ", speed " << speed << ": the click at "
+                        << starts[i] << " s is heard at " << heard[i] << " s, not " << starts[i] / speed;
+                }
+                std::printf("%s, %s, speed %.2f: worst onset error %.1f ms over %zu clicks\n", stretcher.name,
+                            sound.name, speed, worst * 1000, starts.size());
+                // The tone goes on up to each click: the sound is not cut short before a start.
+                for (std::size_t i = 0; sound.bed > 0 && i < starts.size(); ++i) {
+                    const auto to = std::llround((starts[i] / speed - 0.001) * AudioSampleRate);
+                    double sum = 0;
+                    for (std::int64_t f = to - AudioSampleRate / 100; f < to; ++f) {
+                        sum += std::pow(double(stretched->Interleaved()[f * 2]), 2);
+                    }
+                    const double level = std::sqrt(sum / (AudioSampleRate / 100));
+                    EXPECT_GT(level, 0.5 * sound.bed / std::sqrt(2.0))
+                        << stretcher.name << ", speed " << speed
+                        << ": the tone in the 10 ms before the click at " << starts[i] / speed << " s is at "
+                        << level;
+                }
+            }
+        }
+    }
+}
+
+// Sounds too short to hold a part, or none at all, come out at their exact length too.
+TEST(TimeStretch, ShortSoundsKeepTheirLength) {
+    using Stretch = std::string (*)(const ClipSamples&, double, ClipSamplesBuilder&,
+                                    const std::filesystem::path&, StopToken);
+    const std::pair<bool, Stretch> stretchers[] = {{CanTimeStretch(), &TimeStretch},
+                                                   {CanSoundTouchStretch(), &SoundTouchStretch}};
+    for (const std::int64_t frames : {0, 1, 100, 2881, 5000}) {
+        Pcm16 pcm;
+        pcm.channels = 2;
+        pcm.samples.assign(static_cast<std::size_t>(frames) * 2, 0);
+        for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
+            pcm.samples[i] = static_cast<std::int16_t>(i % 2 ? 9000 : -9000); // loud from its first frame
+        }
+        const ClipSamples source(std::move(pcm));
+        for (const auto& [built, stretch] : stretchers) {
+            for (const double speed : {0.5, 1.5}) {
+                if (!built) {
+                    continue;
+                }
+                ClipSamplesBuilder builder;
+                ASSERT_EQ(stretch(source, speed, builder, {}, {}), "");
+                std::string error;
+                const auto out = builder.Finish(error);
+                ASSERT_NE(out, nullptr) << error;
+                EXPECT_EQ(out->frames, std::llround(double(frames) / speed))
+                    << frames << " frames at " << speed;
+            }
+        }
+    }
 }
 
 // The stretched clip of a clip: at 0.5 it is twice as long, and the source stays as it was.
