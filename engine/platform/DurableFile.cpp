@@ -82,7 +82,8 @@ Result SyncDirectory(const std::filesystem::path& folder) {
 
 Result ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& target,
                    std::string_view bytes,
-                   const std::function<void(const std::filesystem::path&)>& beforeRename) {
+                   const std::function<void(const std::filesystem::path&)>& beforeRename,
+                   const std::filesystem::path* folder) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return Fail("open");
@@ -109,7 +110,7 @@ Result ReplaceFile(const std::filesystem::path& temp, const std::filesystem::pat
         ::unlink(temp.c_str());
         return result;
     }
-    return SyncDirectory(target.parent_path());
+    return folder ? SyncDirectory(*folder) : SyncDirectory(target.parent_path());
 }
 
 } // namespace engine::durable

@@ -20,11 +20,12 @@ struct Result {
 std::optional<std::string> ReadAll(const std::filesystem::path& file, Result& result);
 
 /// Writes `bytes` to `temp` (created or truncated, mode 0644 less the umask), flushes it to disk,
-/// calls `beforeRename` if set, renames it over `target` and flushes their folder. On failure the
-/// temporary file is removed and `target` is untouched.
+/// calls `beforeRename` if set, renames it over `target` and flushes their folder (`folder`, or
+/// the target's when null). On failure the temporary file is removed and `target` is untouched.
 Result ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& target,
                    std::string_view bytes,
-                   const std::function<void(const std::filesystem::path&)>& beforeRename = {});
+                   const std::function<void(const std::filesystem::path&)>& beforeRename = {},
+                   const std::filesystem::path* folder = nullptr);
 
 /// Flushes a folder's entries (a rename or an unlink in it) to disk (in the browser: copies the
 /// data folder to IndexedDB).

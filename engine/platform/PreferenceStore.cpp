@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -46,11 +47,16 @@ std::uint64_t Fnv1a(std::string_view bytes) {
 // Crash tests set LANEFIRE_STORE_TRACE=FILE to learn which document each save was about to put
 // in place: "<key> <fnv1a-64 hex> <size>\n" is appended and flushed before the rename, so after
 // a kill the file on disk is either the last traced one or the one traced before it.
-void TraceSave(const std::string& key, std::string_view value) {
+bool Tracing() {
     const char* trace = std::getenv("LANEFIRE_STORE_TRACE");
-    if (trace == nullptr || *trace == '\0') {
+    return trace != nullptr && *trace != '\0';
+}
+
+void TraceSave(const std::string& key, std::string_view value) {
+    if (!Tracing()) {
         return;
     }
+    const char* trace = std::getenv("LANEFIRE_STORE_TRACE");
     const std::string line = fmt::format("{} {:016x} {}\n", key, Fnv1a(value), value.size());
     int fd = ::open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
@@ -111,7 +117,7 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return CheckKey(key, "lookup") && std::filesystem::is_regular_file(dir / std::string(key), error);
 }
 
-bool PreferenceStore::EnsureDirectory(std::string& why) const {
+bool PreferenceStore::EnsureDirectory(std::string& why) {
     std::error_code error;
     bool created = std::filesystem::create_directories(dir, error);
     if (error) {
@@ -122,20 +128,40 @@ bool PreferenceStore::EnsureDirectory(std::string& why) const {
         // The new folder's own entry must reach the disk too, or a crash could lose it and
         // with it the first save.
         durable::SyncDirectory(dir.parent_path());
+        listing.reset(); // a listing opened before lists a folder that is gone
     }
     return true;
 }
 
-void PreferenceStore::RemoveLeftoverTemporaries(std::string_view key) const {
-    std::string prefix = std::string(key) + std::string(temporaryMark);
-    std::error_code error;
-    for (auto it = std::filesystem::directory_iterator(dir, error); !error && it != std::filesystem::end(it);
-         it.increment(error)) {
-        if (it->path().filename().string().starts_with(prefix)) {
-            std::error_code ignored;
-            std::filesystem::remove(it->path(), ignored);
+void PreferenceStore::RemoveLeftoverTemporaries(std::string_view key) {
+    if (!listing) {
+        if (DIR* opened = ::opendir(dir.c_str())) {
+            listing = std::shared_ptr<void>(opened, [](void* d) { ::closedir(static_cast<DIR*>(d)); });
+        } else {
+            return;
         }
     }
+    DIR* folder = static_cast<DIR*>(listing.get());
+    ::rewinddir(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name(entry->d_name);
+        if (name.starts_with(key) && name.substr(key.size()).starts_with(temporaryMark)) {
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+        }
+    }
+}
+
+const PreferenceStore::KeyFiles& PreferenceStore::FilesOf(std::string_view key) {
+    const int pid = static_cast<int>(::getpid());
+    auto it = files->find(key);
+    if (it == files->end()) {
+        it = files->emplace(std::string(key), KeyFiles{dir / std::string(key), {}, 0}).first;
+    }
+    if (it->second.pid != pid) {
+        it->second.temp = dir / fmt::format("{}{}{}", key, temporaryMark, pid);
+        it->second.pid = pid;
+    }
+    return it->second;
 }
 
 void PreferenceStore::WriteFailed(const std::string& logLine, std::string problem) {
@@ -155,18 +181,23 @@ bool PreferenceStore::WriteDurably(const std::string& key, std::string_view valu
     // A crash between writing and renaming leaves a temporary file that is never read; it is
     // swept here, before this save makes its own.
     RemoveLeftoverTemporaries(key);
-    auto target = dir / key;
-    auto temp = dir / fmt::format("{}{}{}", key, temporaryMark, ::getpid());
-    auto result = durable::ReplaceFile(temp, target, value, [&](const std::filesystem::path& flushed) {
-        TraceSave(key, value);
-        if (beforeRename) {
-            beforeRename(flushed);
-        }
-    });
+    const KeyFiles& paths = FilesOf(key);
+    // The hook only where there is something to call (a function of three references would be
+    // allocated for each save).
+    std::function<void(const std::filesystem::path&)> hook;
+    if (beforeRename || Tracing()) {
+        hook = [&](const std::filesystem::path& flushed) {
+            TraceSave(key, value);
+            if (beforeRename) {
+                beforeRename(flushed);
+            }
+        };
+    }
+    auto result = durable::ReplaceFile(paths.temp, paths.target, value, hook, &dir);
     if (!result) {
-        WriteFailed(
-            fmt::format("cannot save {} ({}: {})", target.string(), result.step, std::strerror(result.error)),
-            fmt::format("the data folder cannot be written ({})", std::strerror(result.error)));
+        WriteFailed(fmt::format("cannot save {} ({}: {})", paths.target.string(), result.step,
+                                std::strerror(result.error)),
+                    fmt::format("the data folder cannot be written ({})", std::strerror(result.error)));
         return false;
     }
     writeProblem.reset();

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,15 +51,29 @@ public:
     void SetBeforeRenameHook(BeforeRenameHook hook) { beforeRename = std::move(hook); }
 
 private:
+    // A key's file and this process's temporary file for it, made at its first save.
+    struct KeyFiles {
+        std::filesystem::path target;
+        std::filesystem::path temp;
+        int pid = 0; // the process `temp` is named for (a forked child makes its own)
+    };
+
     bool CheckKey(std::string_view key, std::string_view operation) const;
-    bool EnsureDirectory(std::string& why) const;
-    void RemoveLeftoverTemporaries(std::string_view key) const;
+    bool EnsureDirectory(std::string& why);
+    void RemoveLeftoverTemporaries(std::string_view key);
+    const KeyFiles& FilesOf(std::string_view key);
     bool WriteDurably(const std::string& key, std::string_view value);
     void WriteFailed(const std::string& logLine, std::string problem);
 
     std::filesystem::path dir; // <dataDir>/prefs
     BeforeRenameHook beforeRename;
     std::optional<std::string> writeProblem;
+    // Kept between saves (shared by copies), so that a save of a key saved before allocates
+    // nothing: the key's paths, and the folder opened for the sweep of leftovers (a DIR, rewound
+    // at each save; opened again when the folder is made anew).
+    std::shared_ptr<std::map<std::string, KeyFiles, std::less<>>> files =
+        std::make_shared<std::map<std::string, KeyFiles, std::less<>>>();
+    std::shared_ptr<void> listing;
 };
 
 } // namespace engine

@@ -11,7 +11,9 @@ namespace {
 constexpr double timeSlack = 1e-6;
 }
 
-InvokeScheduler::InvokeScheduler(const Time& time_) : time(time_) {}
+InvokeScheduler::InvokeScheduler(const Time& time_) : time(time_) {
+    entries.reserve(64); // more than a match has pending at once: scheduling one allocates nothing
+}
 
 void InvokeScheduler::Add(Owner owner, std::string_view name, float delay, float rate,
                           std::function<void()> fn) {
@@ -66,14 +68,17 @@ void InvokeScheduler::Run() {
     // Calls added while running wait for the next frame; indices stay valid, references may not.
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (entries[i].cancelled || entries[i].frame >= frame || now + timeSlack < entries[i].due) {
+        if (entries[i].cancelled || entries[i].frame >= frame || now + timeSlack < entries[i].due ||
+            !entries[i].fn) { // (a repeating call's callable is out of its entry while it runs)
             continue;
         }
         if (entries[i].rate > 0) {
             entries[i].due += entries[i].rate;
-            // Keep the callable alive even if the call cancels itself.
-            auto fn = entries[i].fn;
+            // Out of its entry while it runs, so it lives on if the call cancels itself (a copy
+            // would allocate), and back after: the index still holds the entry.
+            std::function<void()> fn = std::move(entries[i].fn);
             fn();
+            entries[i].fn = std::move(fn);
         } else {
             entries[i].cancelled = true;
             auto fn = std::move(entries[i].fn);

@@ -111,7 +111,11 @@ bool Database::SaveData() {
 }
 
 bool Database::SaveData(const GameData& data) {
-    return engine::Platform::Get().Prefs().SetString(Key, WriteSaveDocument(data));
+    // Kept between saves: written into again, a document no longer than the longest so far is
+    // saved without allocating.
+    static std::string document;
+    WriteSaveDocument(data, document);
+    return engine::Platform::Get().Prefs().SetString(Key, document);
 }
 
 std::optional<std::string> Database::TakeUnsavedNotice() {

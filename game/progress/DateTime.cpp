@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <ratio>
+#include <string_view>
 
 namespace game {
 namespace {
@@ -146,24 +148,33 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
 }
 
 std::string DateTime::ToIsoString() const {
+    std::string text;
+    AppendIsoString(text);
+    return text;
+}
+
+void DateTime::AppendIsoString(std::string& text) const {
     year_month_day date = CivilDate(ticks);
     std::int64_t inDay = ticks % ticksPerDay;
     std::int64_t secondsOfDay = inDay / ticksPerSecond;
-    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(date.year()),
-                                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                                   secondsOfDay / 3600, secondsOfDay / 60 % 60, secondsOfDay % 60);
+    auto out = std::back_inserter(text);
+    fmt::format_to(out, "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(date.year()),
+                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                   secondsOfDay / 3600, secondsOfDay / 60 % 60, secondsOfDay % 60);
     if (std::int64_t fraction = inDay % ticksPerSecond; fraction != 0) {
-        std::string digits = fmt::format("{:07}", fraction);
-        digits.erase(digits.find_last_not_of('0') + 1);
-        text += "." + digits;
+        char digits[8] = {};
+        const auto written = fmt::format_to_n(digits, 7, "{:07}", fraction).size;
+        std::string_view kept(digits, std::min<std::size_t>(written, 7));
+        kept = kept.substr(0, kept.find_last_not_of('0') + 1);
+        text += '.';
+        text += kept;
     }
     if (kind == DateKind::Utc) {
         text += 'Z';
     } else if (kind == DateKind::Local) {
         int magnitude = std::abs(offsetMinutes);
-        text += fmt::format("{}{:02}:{:02}", offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+        fmt::format_to(out, "{}{:02}:{:02}", offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
     }
-    return text;
 }
 
 int DateTime::Year() const {

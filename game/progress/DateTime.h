@@ -44,6 +44,8 @@ public:
     /// The same form: fractions only when there are any (trailing zeros dropped), then Z, the offset or
     /// nothing.
     std::string ToIsoString() const;
+    /// Appends ToIsoString()'s text to `text` (allocating only if `text` must grow).
+    void AppendIsoString(std::string& text) const;
 
     std::int64_t TicksValue() const { return ticks; }
     DateKind Kind() const { return kind; }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -30,19 +31,24 @@ template <class E> void Undefined(std::string_view field, E value) {
 }
 
 // Member names and dates are plain ASCII; escaping keeps the document valid whatever they hold.
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
     for (char c : text) {
         if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
+            out += '\\';
+            out += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
-            quoted += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+            fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned char>(c));
         } else {
-            quoted += c;
+            out += c;
         }
     }
-    return quoted + '"';
+    out += '"';
+}
+
+void AppendName(std::string& out, std::string_view name) {
+    AppendQuoted(out, name);
+    out += ':';
 }
 
 // The first enumeration value in `value` (itself, or a member of a record) that names no member.
@@ -71,20 +77,22 @@ template <class T> void Write(std::string& text, std::string_view field, const T
     if constexpr (std::is_same_v<T, bool>) {
         text += value ? "true" : "false";
     } else if constexpr (std::is_same_v<T, int>) {
-        text += fmt::format("{}", value);
+        fmt::format_to(std::back_inserter(text), "{}", value);
     } else if constexpr (std::is_same_v<T, float>) {
         text += FormatFloat(value);
     } else if constexpr (std::is_same_v<T, DateTime>) {
-        text += Quoted(value.ToIsoString());
+        text += '"';
+        value.AppendIsoString(text); // ISO dates need no escaping
+        text += '"';
     } else if constexpr (NamedEnum<T>) {
-        text += fmt::format("{}", static_cast<std::int32_t>(value));
+        fmt::format_to(std::back_inserter(text), "{}", static_cast<std::int32_t>(value));
     } else if constexpr (SaveRecord<T>) {
         text += '{';
         bool first = true;
         T::SaveMembers(
             [&](const char* name, const auto& member) {
                 text += first ? "" : ",";
-                text += Quoted(name) + ':';
+                AppendName(text, name);
                 Write(text, name, member);
                 first = false;
             },
@@ -100,7 +108,7 @@ template <class T> void Write(std::string& text, std::string_view field, const T
                 continue;
             }
             text += first ? "" : ",";
-            text += Quoted(ToString(key)) + ':';
+            AppendName(text, ToString(key));
             Write(text, field, entry);
             first = false;
         }
@@ -124,13 +132,13 @@ template <class T> void Write(std::string& text, std::string_view field, const T
 
 } // namespace
 
-std::string WriteSaveDocument(const GameData& data) {
+void WriteSaveDocument(const GameData& data, std::string& out) {
     static const GameData fresh;
-    std::string out;
+    out.clear();
     GameData::SaveMembers(
         [&out](const char* name, const auto& value, const auto& fallback) {
             out += out.empty() ? "{" : ",";
-            out += Quoted(name) + ':';
+            AppendName(out, name);
             // An enumeration value that names no member is written as a fresh record's.
             if (std::optional<std::int32_t> undefined = FirstUndefined(value)) {
                 Undefined(name, *undefined);
@@ -140,7 +148,13 @@ std::string WriteSaveDocument(const GameData& data) {
             }
         },
         data, fresh);
-    return out + '}';
+    out += '}';
+}
+
+std::string WriteSaveDocument(const GameData& data) {
+    std::string out;
+    WriteSaveDocument(data, out);
+    return out;
 }
 
 } // namespace game

@@ -12,5 +12,8 @@ namespace game {
 /// 8601. An enumeration value that names no member (a programmer error) is logged and left out of a list or
 /// map, or written as the field's default, so the document always reads back.
 std::string WriteSaveDocument(const GameData& data);
+/// The same document written into `out` (emptied first): a kept buffer, once grown to a
+/// document's size, writes the next without allocating.
+void WriteSaveDocument(const GameData& data, std::string& out);
 
 } // namespace game
