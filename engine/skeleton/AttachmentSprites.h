@@ -57,7 +57,8 @@ public:
                                 const Skin* skin, const AttachmentSpriteSize& size);
     /// Puts `attachment` at `size` on the list of sprites to make a few a frame (MakePlanned),
     /// unless it is made or planned already. Until it is made it is drawn as if not planned.
-    void Plan(const std::shared_ptr<const SkeletonData>& data, int attachment, const AttachmentSpriteSize& size);
+    void Plan(const std::shared_ptr<const SkeletonData>& data, int attachment,
+              const AttachmentSpriteSize& size);
     /// Whether the sprite is made (or known too big) or planned.
     bool MadeOrPlanned(const SkeletonData* data, int attachment, const AttachmentSpriteSize& size) const;
     /// Makes planned sprites, in the order planned, up to `perFrame` in a frame (NextFrame).

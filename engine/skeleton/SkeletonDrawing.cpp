@@ -168,8 +168,10 @@ void MakeSpritesOfEveryPose(const Skeleton& shown, const Affine2& toScreen, floa
     const std::shared_ptr<const SkeletonData>& data = shown.SharedData();
     const Skin* skin = shown.GetSkin();
     const Affine2 root = Affine2{shown.scaleX, 0, 0, shown.scaleY, 0, 0}.Then(toScreen);
-    PosesMade key{data, skin, {std::lround(root.a * pixels * 16), std::lround(root.b * pixels * 16),
-                               std::lround(root.c * pixels * 16), std::lround(root.d * pixels * 16)}};
+    PosesMade key{data,
+                  skin,
+                  {std::lround(root.a * pixels * 16), std::lround(root.b * pixels * 16),
+                   std::lround(root.c * pixels * 16), std::lround(root.d * pixels * 16)}};
     std::vector<PosesMade>& done = PosesMadeList(sprites);
     std::erase_if(done, [](const PosesMade& p) { return p.data.expired(); });
     for (const PosesMade& p : done) {

@@ -45,8 +45,8 @@ void WorldLabel::Draw(engine::Painter& painter, const engine::Camera2D& camera) 
     const engine::Affine2 toScreen = engine::Affine2::Scale(1 / ppu, 1 / ppu)
                                          .Then(engine::LocalToWorld(GetTransform()))
                                          .Then(camera.WorldToScreenMap());
-    painter.DrawText(RequestFor(*this, ppu, text), BoxFor(*this, ppu), toScreen, engine::VerticalAlign::Middle,
-                     color, outlineColor.WithAlpha(outlineColor.a * color.a));
+    painter.DrawText(RequestFor(*this, ppu, text), BoxFor(*this, ppu), toScreen,
+                     engine::VerticalAlign::Middle, color, outlineColor.WithAlpha(outlineColor.a * color.a));
 }
 
 void WorldLabel::KeepReady(engine::Painter& painter, const engine::Camera2D& camera,

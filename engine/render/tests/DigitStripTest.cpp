@@ -281,7 +281,8 @@ TEST_F(DigitStripTest, ATextKeptReadyShowsWithoutRasterising) {
         const char* shown;
         int outline;
     };
-    for (const Case c : {Case{"0", "1234", 2}, Case{"0", "10", 0}, Case{"7", "7", 1}, Case{"COMBO", "COMBO", 2}}) {
+    for (const Case c :
+         {Case{"0", "1234", 2}, Case{"0", "10", 0}, Case{"7", "7", 1}, Case{"COMBO", "COMBO", 2}}) {
         SCOPED_TRACE(std::string(c.ready) + " then " + c.shown);
         TextCache cache{device, fonts};
         Painter kept{device, textures, &cache};

@@ -118,7 +118,8 @@ void PlayScreen::OnAppear(bool isReload) {
 }
 
 void PlayScreen::OnDestroy() {
-    if (auto* renderer = GetWorld().FindService<engine::SceneRenderer>(); renderer && gradeWordsCollector >= 0) {
+    if (auto* renderer = GetWorld().FindService<engine::SceneRenderer>();
+        renderer && gradeWordsCollector >= 0) {
         renderer->RemoveCollector(gradeWordsCollector);
     }
     gradeWordsCollector = -1;
@@ -165,8 +166,8 @@ void PlayScreen::Init(bool isReload) {
     }
     if (gradeWordsCollector < 0) {
         if (auto* renderer = GetWorld().FindService<engine::SceneRenderer>()) {
-            gradeWordsCollector =
-                renderer->AddCollector([this](engine::World&, std::vector<engine::SceneRenderer::WorldItem>& out) {
+            gradeWordsCollector = renderer->AddCollector(
+                [this](engine::World&, std::vector<engine::SceneRenderer::WorldItem>& out) {
                     out.push_back({0, 0, 0, this, &KeepGradeWordsReady});
                 });
         }
