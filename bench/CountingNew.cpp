@@ -143,7 +143,9 @@ void PrintSites() {
             break;
         }
         std::fprintf(stderr, "--- %llu allocations from:\n", static_cast<unsigned long long>(top->count));
-        backtrace_symbols_fd(top->stack + 2, top->frames - 2, STDERR_FILENO);
+        // From the allocating function itself: frame 0 is the counting allocator, into which the
+        // recording is inlined (skipping two hid the caller that allocated).
+        backtrace_symbols_fd(top->stack + 1, top->frames - 1, STDERR_FILENO);
         top->count = 0;
     }
 }

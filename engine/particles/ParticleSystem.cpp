@@ -131,6 +131,11 @@ void ParticleSystem::Simulate(float seconds) {
 void ParticleSystem::OnEnable() {
     RegisterParticleDrawing();
     ReserveParticleDrawing(maxParticles);
+    // Room for its particles as it comes on (a clone has it already), so that its first burst,
+    // however late in a match, allocates nothing.
+    if (particles.capacity() < std::size_t(std::max(maxParticles, 0))) {
+        particles.reserve(std::size_t(maxParticles));
+    }
     // Every time the object comes on, not only the first: a pooled effect taken again plays again.
     if (playOnAwake) {
         Play();

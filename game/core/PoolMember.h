@@ -12,6 +12,9 @@ class PoolMember : public engine::Cloneable<PoolMember> {
 public:
     PoolMember() = default;
     explicit PoolMember(Pool* pool) : myPool(pool) {}
+    /// A copy of a pooled object belongs to the same pool, which makes room for it now.
+    PoolMember(const PoolMember& other);
+    PoolMember& operator=(const PoolMember&) = delete;
 
     /// The pool the object goes back to; pools live for the whole process.
     Pool* myPool = nullptr;

@@ -42,14 +42,32 @@ engine::Handle<engine::GameObject> Pool::TakeOldest() {
     return oldest;
 }
 
+void Pool::Grow() {
+    std::vector<engine::Handle<engine::GameObject>> grown(ring.size() * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        grown[i] = ring[(head + i) % ring.size()];
+    }
+    ring = std::move(grown);
+    head = 0;
+}
+
+void Pool::Adopt() {
+    // Room for every instance, made while making one allocates anyway: their return to the pool,
+    // however many come back at once, allocates nothing.
+    if (++made > ring.size()) {
+        Grow();
+    }
+}
+
+PoolMember::PoolMember(const PoolMember& other) : Cloneable<PoolMember>(other), myPool(other.myPool) {
+    if (myPool) {
+        myPool->Adopt();
+    }
+}
+
 void Pool::Append(engine::GameObject& object) {
     if (count == ring.size()) {
-        std::vector<engine::Handle<engine::GameObject>> grown(ring.size() * 2);
-        for (std::size_t i = 0; i < count; ++i) {
-            grown[i] = ring[(head + i) % ring.size()];
-        }
-        ring = std::move(grown);
-        head = 0;
+        Grow(); // (only for an object given it from elsewhere: there is room for all it adopted)
     }
     ring[(head + count) % ring.size()] = engine::Handle<engine::GameObject>(&object);
     ++count;
@@ -66,6 +84,7 @@ engine::GameObject& Pool::Spawn(const engine::GameObject& prefab_, engine::Vecto
     }
     if (!object) {
         object = &prefab_.GetWorld().Instantiate(prefab_, position, rotation);
+        Adopt();
         if (auto* member = object->GetComponent<PoolMember>()) {
             member->myPool = this; // a template that was itself spawned from a pool
         } else {
@@ -83,6 +102,13 @@ void Pool::Despawn(engine::GameObject& object) {
         return;
     }
     object.SetActive(false);
+    // An instance switched on again by its owner rather than spawned is queued already: once is
+    // enough (queued twice, it would be handed out twice, and the queue would grow without end).
+    for (std::size_t i = 0; i < count; ++i) {
+        if (ring[(head + i) % ring.size()].Get() == &object) {
+            return;
+        }
+    }
     Append(object);
 }
 

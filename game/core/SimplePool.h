@@ -21,6 +21,9 @@ public:
     /// Deactivates `object` and queues it; an already inactive object is left alone.
     void Despawn(engine::GameObject& object);
 
+    /// Counts one more instance that comes back here (a copy of one of them), making room for it
+    /// in the queue now rather than when it returns.
+    void Adopt();
     /// Instances waiting, including any destroyed since they were queued.
     std::size_t QueuedCount() const { return count; }
     /// The template this pool clones.
@@ -29,12 +32,14 @@ public:
 private:
     engine::Handle<engine::GameObject> TakeOldest();
     void Append(engine::GameObject& object);
+    void Grow(); // doubles the ring, keeping the queue's order
 
     engine::Handle<engine::GameObject> prefab;
     // A ring buffer instead of a deque: once warmed up, spawning and despawning allocate nothing.
     std::vector<engine::Handle<engine::GameObject>> ring;
     std::size_t head = 0;
     std::size_t count = 0;
+    std::size_t made = 0; // instances that belong here: cloned by it, or copies of those
 };
 
 /// The process-wide object pool, one Pool per template object, each made on first use. Match

@@ -7,6 +7,7 @@
 #include "game/core/Context.h"
 #include "game/core/EventGlobalManager.h"
 #include "game/core/SimplePool.h"
+#include "game/core/Yielders.h"
 #include "game/gameplay/AudioAssistant.h"
 #include "game/gameplay/GameplayController.h"
 #include "game/gameplay/GunController.h"
@@ -22,8 +23,14 @@
 
 namespace game {
 
+namespace {
+// How long a hit note stays (hidden) before it goes back to its pool: the effects expect it.
+constexpr float hitGrace = 0.1f;
+} // namespace
+
 void ObjectMove::Awake() {
     tf = &GetTransform();
+    Yielders::Get(hitGrace); // the wait made with the note, not by the match's first hit
 }
 
 void ObjectMove::OnEnable() {
@@ -193,7 +200,7 @@ void ObjectMove::OnTriggerEnter2D(engine::Collider2D& other) {
         // The note has done its work: hide it at once so the hit reads as a hit, and give it back
         // after the short grace the effects expect.
         ShowImage(false);
-        Context::IECallback(*this, 0.1f, [this] { Despawn(); });
+        Context::IECallback(*this, hitGrace, [this] { Despawn(); });
     }
     if (engine::GameObject* effect = effectArrow[LaneSlot(type)].Get()) {
         SimplePool::Spawn(*effect, position, 0, true);

@@ -11,7 +11,12 @@
 #include <fmt/format.h>
 
 namespace game {
+
 namespace {
+
+// The quest notice's words as the notice takes them, made with the program rather than by the
+// first quest done (which may fall in a match).
+const std::string questCompletedText = GameManager::QuestCompletedNotice;
 
 constexpr const char* comebackText = "Your daily reward is ready! Comeback and feel the beat now!";
 constexpr int comebackSeconds = 86400;
@@ -164,7 +169,7 @@ void GameManager::ProgressQuest(Vexa_DailyQuest id, int value, bool isRelative) 
     } else if (entry->Progress >= config->Require) {
         entry->Status = QuestStatus::DONE;
         if (id != Vexa_DailyQuest::Login) {
-            ProgressHooks::Current().showWarning(QuestCompletedNotice, QuestCompletedSeconds);
+            ProgressHooks::Current().showWarning(questCompletedText, QuestCompletedSeconds);
         }
     }
     Database::SaveData();

@@ -25,14 +25,14 @@ void PopupWarning::OnCloned(const engine::CloneMap& map) {
     engine::RemapReferences(*this, map);
 }
 
-void PopupWarning::Show(std::string message, float duration) {
+void PopupWarning::Show(const std::string& message, float duration) {
     GUIManager* gui = Singleton<GUIManager>::Instance();
     auto* panel = gui ? dynamic_cast<PopupWarning*>(gui->NewPanel(UI_PANEL::PopupWarning)) : nullptr;
     if (!panel) {
         engine::Log::Error("[PopupWarning] no PopupWarning panel to show \"" + message + "\"");
         return;
     }
-    panel->OnAppear(std::move(message), duration);
+    panel->OnAppear(message, duration);
 }
 
 void PopupWarning::KeepReady(std::string message) {
@@ -44,10 +44,11 @@ void PopupWarning::KeepReady(std::string message) {
     }
 }
 
-void PopupWarning::OnAppear(std::string message, float duration) {
+void PopupWarning::OnAppear(const std::string& message, float duration) {
     UIPanel::OnAppear(duration);
-    if (engine::Text* text = MessageText.Get()) {
-        text->SetText(std::move(message));
+    // A message kept ready (KeepReady) is in place already: showing it copies nothing.
+    if (engine::Text* text = MessageText.Get(); text && text->GetText() != message) {
+        text->SetText(message);
     }
 }
 

@@ -19,10 +19,10 @@ public:
 
     UI_PANEL GetID() const override { return UI_PANEL::PopupWarning; }
     /// Opens the popup with `message` and closes it after `duration` seconds.
-    static void Show(std::string message, float duration);
+    static void Show(const std::string& message, float duration);
     using UIPanel::OnAppear;
     /// The base appearance with a timed close after `duration` s, then the message.
-    void OnAppear(std::string message, float duration);
+    void OnAppear(const std::string& message, float duration);
     /// Holds `message` while hidden and has its texts made ready, so that showing that message
     /// (made ahead with GUIManager::Prepare) rasterises nothing then.
     void KeepReady(std::string message);

@@ -135,6 +135,22 @@ TEST_F(PoolFixture, DespawningTwiceQueuesOnce) {
     EXPECT_NE(&Spawn(), &a);
 }
 
+// An instance its owner switches on again while it waits, then gives back again, is still one
+// waiting instance: queued twice, two spawns would hand out the same object.
+TEST_F(PoolFixture, AnInstanceSwitchedOnWhileQueuedIsQueuedOnce) {
+    GameObject& a = Spawn();
+    SimplePool::Despawn(&a);
+    for (int i = 0; i < 5; ++i) {
+        a.SetActive(true);
+        SimplePool::Despawn(&a);
+    }
+    EXPECT_EQ(ThePool().QueuedCount(), 1u);
+    GameObject& first = Spawn();
+    GameObject& second = Spawn();
+    EXPECT_EQ(&first, &a);
+    EXPECT_NE(&second, &a);
+}
+
 TEST_F(PoolFixture, DestroyedQueuedInstancesAreSkipped) {
     GameObject& a = Spawn();
     GameObject& b = Spawn();
