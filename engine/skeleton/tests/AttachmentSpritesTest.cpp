@@ -4,7 +4,7 @@
 #include "engine/render/raster/SoftwareRasterDevice.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonDrawing.h"
-#include "engine/skeleton/tests/AllocationCounter.h"
+#include "engine/base/tests/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/skeleton/tests/AllocationCounter.h"
+#include "engine/base/tests/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
