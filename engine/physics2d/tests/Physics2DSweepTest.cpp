@@ -1,6 +1,6 @@
+#include "engine/base/tests/AllocationCounter.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
-#include "engine/base/tests/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine/skeleton/AttachmentSprites.h"
+#include "engine/base/tests/AllocationCounter.h"
 #include "engine/object/World.h"
 #include "engine/render/Painter.h"
 #include "engine/render/raster/SoftwareRasterDevice.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonDrawing.h"
-#include "engine/base/tests/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
