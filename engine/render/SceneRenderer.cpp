@@ -46,6 +46,9 @@ void SceneRenderer::AddDrawableKind(int rank, CollectFn collect) {
 }
 
 SceneRenderer::SceneRenderer(World& world_) : world(world_) {
+    // Room for more world items than a match draws at once (40 bytes each): a frame with more of
+    // them than any before allocates nothing.
+    items.reserve(512);
     hookId = world.AddPhaseHook(FramePhase::Render, [this] {
         if (device && drawInPhase) {
             Render();
