@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libnotify-dev
   xvfb xdotool imagemagick python3 libxtst-dev
-  libsndfile1-dev libsoxr-dev libaubio-dev librubberband-dev libsoundtouch-dev
+  libsndfile1-dev libsoxr-dev libaubio-dev librubberband-dev
   sox libsox-fmt-all lame
 )
 if [ "${1:-}" = "--web" ]; then

@@ -29,9 +29,8 @@ inline constexpr double MaxStretchSpeed = 4.0;
 std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
                         const std::filesystem::path& scratchFolder, StopToken stop = {});
 
-/// The browser build's stretcher (SoundTouch), where it is built (also on the desktop when SoundTouch
-/// is installed, so that it is tested there): TimeStretch's contract. TimeStretch uses it where
-/// Rubber Band is not built.
+/// The browser build's stretcher (SoundTouch), where it is built: TimeStretch's contract.
+/// TimeStretch uses it where Rubber Band is not built.
 bool CanSoundTouchStretch();
 std::string SoundTouchStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
                               const std::filesystem::path& scratchFolder, StopToken stop = {});

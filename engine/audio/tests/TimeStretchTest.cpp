@@ -110,8 +110,8 @@ std::vector<double> FirstHeard(const ClipSamples& clip, const std::vector<double
 
 } // namespace
 
-// Each stretcher of the build (the desktop's Rubber Band, the browser's SoundTouch, built on the
-// desktop too where it is installed), at the practice speeds: every click starts where its start
+// Each stretcher of the build (the desktop's Rubber Band; the browser's SoundTouch where it is
+// built), at the practice speeds: every click starts where its start
 // in the source divided by the speed puts it, within 5 ms (heard early, it would be a beat ahead of
 // the chart's notes). The clicks come at uneven gaps, so they fall at every place of the
 // stretchers' pieces and windows; alone, and over a steady tone as music has under its beats.
