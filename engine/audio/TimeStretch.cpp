@@ -40,8 +40,6 @@ constexpr double OnsetRise = 4.0;
 constexpr double OnsetFloor = 0.00316 * 0.00316;
 // Parts are at least 60 ms long: a start inside a part's first 60 ms is left in it.
 constexpr std::int64_t MinPart = AudioSampleRate * 60 / 1000;
-// How much of a part's end SoundTouch is given again, backwards, to end it (more than it holds back).
-constexpr std::int64_t SoundTouchTail = AudioSampleRate * 80 / 1000;
 
 // What either stretcher does first: refuse a speed out of range, begin the output.
 std::string BeginStretch(const ClipSamples& in, double speed, ClipSamplesBuilder& out,
@@ -238,6 +236,9 @@ std::string TimeStretch(const ClipSamples& in, double speed, ClipSamplesBuilder&
 #endif
 
 #ifdef LANEFIRE_HAVE_SOUNDTOUCH
+
+// How much of a part's end SoundTouch is given again, backwards, to end it (more than it holds back).
+constexpr std::int64_t SoundTouchTail = AudioSampleRate * 80 / 1000;
 
 bool CanSoundTouchStretch() {
     return true;
